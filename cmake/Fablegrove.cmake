@@ -1,0 +1,39 @@
+# Shared compile settings and helpers for every target of the project.
+
+add_library(fg_options INTERFACE)
+target_compile_options(fg_options INTERFACE -Wall -Wextra -Wpedantic)
+if(FG_WERROR)
+  target_compile_options(fg_options INTERFACE -Werror)
+endif()
+if(FG_SANITIZE)
+  target_compile_options(fg_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer
+                                              -fno-sanitize-recover=undefined)
+  target_link_options(fg_options INTERFACE -fsanitize=address,undefined)
+endif()
+
+# fg_platform_library(NAME DIR [DEPS ...]): a static library built from every source under DIR.
+function(fg_platform_library name dir)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS "${dir}/*.cpp")
+  if(srcs)
+    add_library(${name} STATIC ${srcs})
+    target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+    target_link_libraries(${name} PUBLIC fg_options ${ARG_DEPS})
+  else()
+    add_library(${name} INTERFACE)
+    target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR})
+    target_link_libraries(${name} INTERFACE fg_options ${ARG_DEPS})
+  endif()
+endfunction()
+
+# fg_test_executable(NAME DIR [DEPS ...]): one GoogleTest executable from every test source under DIR.
+function(fg_test_executable name dir)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS "${dir}/*.cpp")
+  if(NOT srcs)
+    return()
+  endif()
+  add_executable(${name} ${srcs})
+  target_link_libraries(${name} PRIVATE fg_options fg_test_support ${ARG_DEPS} GTest::gmock GTest::gtest_main)
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+endfunction()
