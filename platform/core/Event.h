@@ -9,17 +9,17 @@
 
 namespace Platform::Core {
 
-// A multicast notification. Raising calls a snapshot of the handlers in subscription order; a handler
-// added during a raise is called from the next raise on, and one removed during a raise is skipped, so a
-// handler never runs after its subscription was disposed.
-template <class... Args>
-class Event {
+// The handler list behind every multicast event. Raising walks a snapshot in subscription order; a
+// handler added during a raise is called from the next raise on, and one removed during a raise is
+// skipped, so a handler never runs after its subscription was disposed.
+template <class R, class... Args>
+class HandlerList {
 public:
-    using Handler = std::function<void(Args...)>;
+    using Handler = std::function<R(Args...)>;
 
-    Event() : _list(std::make_shared<List>()) {}
-    Event(const Event&) = delete;
-    Event& operator=(const Event&) = delete;
+    HandlerList() : _list(std::make_shared<List>()) {}
+    HandlerList(const HandlerList&) = delete;
+    HandlerList& operator=(const HandlerList&) = delete;
 
     Subscription Subscribe(Handler handler) {
         auto entry = std::make_shared<Entry>(Entry{std::move(handler), true});
@@ -36,31 +36,6 @@ public:
                 std::erase(list->entries, e);
             }
         });
-    }
-
-    // Calls every handler; the first exception stops the raise and reaches the caller.
-    void Raise(Args... args) const {
-        for (const auto& entry : Snapshot()) {
-            if (entry->active) {
-                entry->handler(args...);
-            }
-        }
-    }
-    void operator()(Args... args) const { Raise(args...); }
-
-    // Calls every handler separately; a failure goes to `onError` and the next handler still runs.
-    template <class OnError>
-    void InvokeSafe(OnError&& onError, Args... args) const {
-        for (const auto& entry : Snapshot()) {
-            if (!entry->active) {
-                continue;
-            }
-            try {
-                entry->handler(args...);
-            } catch (...) {
-                onError(std::current_exception());
-            }
-        }
     }
 
     // The live handlers in subscription order, for helpers that raise in their own way.
@@ -82,18 +57,51 @@ public:
         _list->entries.clear();
     }
 
-private:
+protected:
     struct Entry {
         Handler handler;
         bool active;
     };
+
+    // Calls `visit(handler)` for each handler still subscribed when its turn comes.
+    template <class Visit>
+    void ForEachLive(Visit&& visit) const {
+        const auto snapshot = _list->entries;
+        for (const auto& entry : snapshot) {
+            if (entry->active) {
+                visit(entry->handler);
+            }
+        }
+    }
+
+private:
     struct List {
         std::vector<std::shared_ptr<Entry>> entries;
     };
-
-    std::vector<std::shared_ptr<Entry>> Snapshot() const { return _list->entries; }
-
     std::shared_ptr<List> _list;
+};
+
+// A multicast notification without a result.
+template <class... Args>
+class Event : public HandlerList<void, Args...> {
+public:
+    // Calls every handler; the first exception stops the raise and reaches the caller.
+    void Raise(Args... args) const {
+        this->ForEachLive([&](const auto& handler) { handler(args...); });
+    }
+    void operator()(Args... args) const { Raise(args...); }
+
+    // Calls every handler separately; a failure goes to `onError` and the next handler still runs.
+    template <class OnError>
+    void InvokeSafe(OnError&& onError, Args... args) const {
+        this->ForEachLive([&](const auto& handler) {
+            try {
+                handler(args...);
+            } catch (...) {
+                onError(std::current_exception());
+            }
+        });
+    }
 };
 
 } // namespace Platform::Core

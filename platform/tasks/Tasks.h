@@ -6,3 +6,4 @@
 #include "platform/tasks/Task.h"
 #include "platform/tasks/Waits.h"
 #include "platform/tasks/WhenAll.h"
+#include "platform/tasks/AsyncEvent.h"

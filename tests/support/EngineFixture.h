@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-namespace Fablegrove::Testing {
+namespace Platform::Testing {
 
 // A fresh engine per test, stepped by hand at 60 frames per second unless told otherwise.
 class EngineTest : public ::testing::Test {
@@ -17,4 +17,4 @@ protected:
     Platform::Engine::Engine engine;
 };
 
-} // namespace Fablegrove::Testing
+} // namespace Platform::Testing

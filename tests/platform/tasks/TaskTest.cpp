@@ -8,7 +8,7 @@
 
 using namespace Platform::Tasks;
 using Platform::Core::OperationCanceledException;
-using Fablegrove::Testing::EngineTest;
+using Platform::Testing::EngineTest;
 
 namespace {
 

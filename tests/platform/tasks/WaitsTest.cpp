@@ -13,7 +13,7 @@ using Platform::Engine::FramePhase;
 
 namespace {
 
-class WaitsTest : public Fablegrove::Testing::EngineTest {};
+class WaitsTest : public Platform::Testing::EngineTest {};
 
 Task<> Record(Task<> wait, std::vector<std::string>* trace, std::string name) {
     try {
@@ -72,7 +72,7 @@ struct DelayCase {
     bool expectDone;
 };
 
-class DelayClockTest : public Fablegrove::Testing::EngineTest, public ::testing::WithParamInterface<DelayCase> {};
+class DelayClockTest : public Platform::Testing::EngineTest, public ::testing::WithParamInterface<DelayCase> {};
 
 TEST_P(DelayClockTest, FollowsItsClock) {
     const auto& c = GetParam();

@@ -1,0 +1,76 @@
+#include "framework/common/ExpBackoffTools.h"
+
+#include "platform/core/Exceptions.h"
+#include "platform/engine/Random.h"
+#include "platform/tasks/Waits.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Quillmoor::Fablegrove::Common {
+
+namespace {
+ExpBackoffTools::JitterSource& CustomJitterSource() {
+    static ExpBackoffTools::JitterSource source;
+    return source;
+}
+
+int DrawJitter(int jitter) {
+    if (jitter <= 0) {
+        return 0;
+    }
+    const auto& source = CustomJitterSource();
+    return source ? source(0, jitter) : Platform::Engine::Random::Range(0, jitter);
+}
+} // namespace
+
+Platform::Tasks::Task<> ExpBackoffTools::RetryWithExpBackoffAsync(std::function<Platform::Tasks::Task<>()> awaitedTask,
+                                                                  int maxRetriesCount,
+                                                                  Platform::Tasks::CancellationToken cancellationToken,
+                                                                  ExceptionHandler handleException, int minDelay,
+                                                                  int maxDelay, float expFactor, int jitter) {
+    if (!awaitedTask) {
+        throw Platform::Core::ArgumentNullException("awaitedTask");
+    }
+    int attempts = 0;
+    int wait = minDelay;
+    while (true) {
+        std::exception_ptr failure;
+        try {
+            auto attempt = awaitedTask();
+            co_await attempt;
+            co_return;
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        if (IsCancellation(failure)) {
+            std::rethrow_exception(failure);
+        }
+        if (handleException) {
+            handleException(failure);
+        }
+        if (maxRetriesCount >= 0 && ++attempts >= maxRetriesCount) {
+            std::rethrow_exception(failure);
+        }
+        co_await Wait(wait, cancellationToken);
+        wait = NextDelay(wait, maxDelay, expFactor, jitter);
+    }
+}
+
+int ExpBackoffTools::NextDelay(int previousWait, int maxDelay, float expFactor, int jitter) {
+    // Single-precision product, rounded half to even (the default rounding mode), capped before jitter.
+    const float product = expFactor * static_cast<float>(previousWait);
+    const double rounded = std::nearbyint(static_cast<double>(product));
+    const double capped = std::min(rounded, static_cast<double>(maxDelay));
+    return static_cast<int>(capped) + DrawJitter(jitter);
+}
+
+void ExpBackoffTools::SetJitterSource(JitterSource source) { CustomJitterSource() = std::move(source); }
+
+Platform::Tasks::Task<> ExpBackoffTools::Wait(int milliseconds, Platform::Tasks::CancellationToken token) {
+    return Platform::Tasks::Delay(milliseconds, Platform::Tasks::DelayType::DeltaTime, std::move(token));
+}
+
+bool ExpBackoffTools::IsCancellation(const std::exception_ptr& error) { return Platform::Core::IsCancellation(error); }
+
+} // namespace Quillmoor::Fablegrove::Common

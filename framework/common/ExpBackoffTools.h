@@ -1,0 +1,84 @@
+#pragma once
+
+#include "platform/tasks/CancellationToken.h"
+#include "platform/tasks/Task.h"
+
+#include <exception>
+#include <functional>
+
+namespace Quillmoor::Fablegrove::Common {
+
+// Retries an asynchronous operation with exponentially growing, capped and jittered waits on scaled
+// game time. Cancellations are never retried; the last failure reaches the caller unchanged.
+class ExpBackoffTools {
+public:
+    static constexpr int MaxRetriesCount = 5;
+    static constexpr int MinDelay = 1000;
+    static constexpr int MaxDelay = 10000;
+    static constexpr float ExpFactor = 1.5f;
+    static constexpr int Jitter = 200;
+
+    using ExceptionHandler = std::function<void(const std::exception_ptr&)>;
+    // (min inclusive, max exclusive) -> integer; the engine's general random source unless replaced.
+    using JitterSource = std::function<int(int, int)>;
+
+    static Platform::Tasks::Task<> RetryWithExpBackoffAsync(std::function<Platform::Tasks::Task<>()> awaitedTask,
+                                                            int maxRetriesCount = MaxRetriesCount,
+                                                            Platform::Tasks::CancellationToken cancellationToken = {},
+                                                            ExceptionHandler handleException = {},
+                                                            int minDelay = MinDelay, int maxDelay = MaxDelay,
+                                                            float expFactor = ExpFactor, int jitter = Jitter);
+
+    template <class T>
+    static Platform::Tasks::Task<T> RetryWithExpBackoffAsync(std::function<Platform::Tasks::Task<T>()> awaitedTask,
+                                                             int maxRetriesCount = MaxRetriesCount,
+                                                             Platform::Tasks::CancellationToken cancellationToken = {},
+                                                             ExceptionHandler handleException = {},
+                                                             int minDelay = MinDelay, int maxDelay = MaxDelay,
+                                                             float expFactor = ExpFactor, int jitter = Jitter);
+
+    // The wait after `previousWait`: min(round-half-even(factor * previous), maxDelay) + jitter.
+    static int NextDelay(int previousWait, int maxDelay, float expFactor, int jitter);
+
+    // Tests replace the jitter source to make waits exact; an empty source restores the default.
+    static void SetJitterSource(JitterSource source);
+
+private:
+    // Waits `milliseconds` of scaled game time, bound to the token.
+    static Platform::Tasks::Task<> Wait(int milliseconds, Platform::Tasks::CancellationToken token);
+    static bool IsCancellation(const std::exception_ptr& error);
+};
+
+template <class T>
+Platform::Tasks::Task<T> ExpBackoffTools::RetryWithExpBackoffAsync(
+    std::function<Platform::Tasks::Task<T>()> awaitedTask, int maxRetriesCount,
+    Platform::Tasks::CancellationToken cancellationToken, ExceptionHandler handleException, int minDelay,
+    int maxDelay, float expFactor, int jitter) {
+    if (!awaitedTask) {
+        throw Platform::Core::ArgumentNullException("awaitedTask");
+    }
+    int attempts = 0;
+    int wait = minDelay;
+    while (true) {
+        std::exception_ptr failure;
+        try {
+            auto attempt = awaitedTask();
+            co_return co_await attempt;
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        if (IsCancellation(failure)) {
+            std::rethrow_exception(failure);
+        }
+        if (handleException) {
+            handleException(failure);
+        }
+        if (maxRetriesCount >= 0 && ++attempts >= maxRetriesCount) {
+            std::rethrow_exception(failure);
+        }
+        co_await Wait(wait, cancellationToken);
+        wait = NextDelay(wait, maxDelay, expFactor, jitter);
+    }
+}
+
+} // namespace Quillmoor::Fablegrove::Common
