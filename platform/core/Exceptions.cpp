@@ -1,5 +1,7 @@
 #include "platform/core/Exceptions.h"
 
+#include "platform/core/TypeName.h"
+
 #include <cxxabi.h>
 
 #include <cstdlib>
@@ -9,11 +11,7 @@
 namespace Platform::Core {
 
 namespace {
-std::string Demangle(const char* name) {
-    int status = 0;
-    std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(name, nullptr, nullptr, &status), std::free);
-    return status == 0 && demangled ? std::string(demangled.get()) : std::string(name);
-}
+std::string Demangle(const char* name) { return DemangleTypeName(name); }
 } // namespace
 
 bool IsCancellation(const std::exception_ptr& error) noexcept {

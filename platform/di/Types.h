@@ -1,0 +1,68 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+namespace Platform::Di {
+
+// Type lists a class uses to say what it is and what it needs:
+//   using Interfaces = Di::Types<IFoo, Di::IInitializable>;      // contracts for BindInterfacesTo
+//   using Inject = Di::Types<IBar, Di::Optional<IBaz>, Di::All<IQux>, Di::Arg<int>>;
+// The constructor then takes (std::shared_ptr<IBar>, std::shared_ptr<IBaz> /*may be null*/,
+// std::vector<std::shared_ptr<IQux>>, int /*from WithArguments or a factory's Create*/), in that order.
+template <class... Ts>
+struct Types {};
+
+// A dependency that may be missing. In an Inject list the constructor receives a possibly null
+// shared_ptr; as an injected method's parameter type it is received as is.
+template <class T>
+struct Optional {
+    std::shared_ptr<T> value;
+
+    T* operator->() const noexcept { return value.get(); }
+    T& operator*() const noexcept { return *value; }
+    explicit operator bool() const noexcept { return static_cast<bool>(value); }
+    operator std::shared_ptr<T>() const { return value; }
+};
+
+// Every binding of a contract, this context's first, then its parents'.
+template <class T>
+struct All {};
+
+// A value supplied at binding time (WithArguments) or at creation (a factory's Create), in order.
+template <class T>
+struct Arg {};
+
+// Injected methods, called after construction in the order listed (base class methods first):
+//   using InjectMethods = Di::Methods<&AView::Init, &MyView::Init>;
+// Parameters are std::shared_ptr<X> (required), Di::Optional<X>, or std::vector<std::shared_ptr<X>> (all).
+// Declare the list after the methods it names (the class must be complete enough to take their address).
+template <auto... Ms>
+struct Methods {};
+
+// Lifecycle contracts, called by the container for objects bound to them.
+class IInitializable {
+public:
+    virtual ~IInitializable() = default;
+    virtual void Initialize() = 0;
+};
+
+class ITickable {
+public:
+    virtual ~ITickable() = default;
+    virtual void Tick() = 0;
+};
+
+class ILateTickable {
+public:
+    virtual ~ILateTickable() = default;
+    virtual void LateTick() = 0;
+};
+
+class IDisposable {
+public:
+    virtual ~IDisposable() = default;
+    virtual void Dispose() = 0;
+};
+
+} // namespace Platform::Di
