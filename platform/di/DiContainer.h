@@ -91,6 +91,11 @@ struct IsSharedVector<std::vector<std::shared_ptr<T>>> : std::true_type {
     using Element = T;
 };
 
+// A class the container can build on its own: concrete, with an Inject list or a default constructor.
+template <class T>
+concept SelfConstructible =
+    std::is_class_v<T> && !std::is_abstract_v<T> && (requires { typename T::Inject; } || std::is_default_constructible_v<T>);
+
 template <class T, class C>
 void AddUpcast(Binding& binding) {
     static_assert(std::is_convertible_v<T*, C*>, "The bound type does not implement the contract");
@@ -213,8 +218,7 @@ public:
         auto& binding = NewBinding();
         binding.contracts = {std::type_index(typeid(Contracts))...};
         BindingBuilder<Contracts...> builder(*this, binding);
-        if constexpr (sizeof...(Contracts) == 1 && (std::is_class_v<Contracts> && ...) &&
-                      (!std::is_abstract_v<Contracts> && ...)) {
+        if constexpr (sizeof...(Contracts) == 1 && (Detail::SelfConstructible<Contracts> && ...)) {
             builder.template To<Contracts...>();
         }
         return builder;

@@ -1,4 +1,5 @@
 #include "platform/di/DiContainer.h"
+#include "platform/di/Factory.h"
 
 #include <gtest/gtest.h>
 
@@ -268,4 +269,36 @@ TEST_F(DiContainerTest, AmbiguousSingleResolutionIsAnError) {
 TEST_F(DiContainerTest, TheContainerResolvesItself) {
     DiContainer container;
     EXPECT_EQ(container.Resolve<DiContainer>().get(), &container);
+}
+
+namespace {
+class Item {
+public:
+    using Inject = Types<IClock, Arg<std::string>, Arg<int>>;
+    Item(std::shared_ptr<IClock> clock, std::string name, int count)
+        : clock(std::move(clock)), name(std::move(name)), count(count) {}
+    std::shared_ptr<IClock> clock;
+    std::string name;
+    int count;
+};
+} // namespace
+
+TEST_F(DiContainerTest, FactoriesBuildWithRunTimeArguments) {
+    DiContainer container;
+    container.Bind<IClock>().To<Clock>().AsSingle();
+    BindFactory<Item, std::string, int>(container);
+    auto factory = container.Resolve<PlaceholderFactory<Item, std::string, int>>();
+    auto a = factory->Create("apple", 2);
+    auto b = factory->Create("berry", 3);
+    EXPECT_EQ(a->name, "apple");
+    EXPECT_EQ(b->count, 3);
+    EXPECT_EQ(a->clock, b->clock);
+
+    DiContainer custom;
+    BindFactory<Item, std::string, int>(custom).FromMethod([](DiContainer&, std::string name, int count) {
+        return std::make_shared<Item>(nullptr, name + "!", count * 10);
+    });
+    auto made = custom.Resolve<PlaceholderFactory<Item, std::string, int>>()->Create("x", 1);
+    EXPECT_EQ(made->name, "x!");
+    EXPECT_EQ(made->count, 10);
 }
