@@ -1,20 +1,15 @@
 #include "platform/engine/Preferences.h"
 
 #include "platform/core/Console.h"
+#include "platform/core/FileSystem.h"
 #include "platform/engine/Application.h"
 
-#include <cerrno>
 #include <cmath>
-#include <cstring>
-#include <fcntl.h>
 #include <filesystem>
-#include <fstream>
 #include <limits>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <optional>
-#include <sstream>
-#include <unistd.h>
 #include <variant>
 
 namespace Platform::Engine {
@@ -140,14 +135,13 @@ void LoadFile(std::map<std::string, Value>& values) {
         ReportUnreadable(path, ec ? ec.message() : "not a regular file");
         return;
     }
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (!in || in.bad()) {
-        ReportUnreadable(path, "cannot be read");
+    std::string error;
+    const auto text = Core::ReadWholeFile(path, error);
+    if (!text) {
+        ReportUnreadable(path, "cannot be read: " + error);
         return;
     }
-    const auto json = Json::parse(text.str(), nullptr, false);
+    const auto json = Json::parse(*text, nullptr, false);
     if (json.is_discarded() || !json.is_object()) {
         ReportUnreadable(path, "not a JSON object");
         return;
@@ -185,23 +179,6 @@ T Get(const std::string& key, const T& defaultValue) {
         return *value;
     }
     return defaultValue;
-}
-
-bool WriteAll(int fd, const std::string& data) {
-    const char* p = data.data();
-    std::size_t left = data.size();
-    while (left > 0) {
-        auto written = ::write(fd, p, left);
-        if (written < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return false;
-        }
-        p += written;
-        left -= static_cast<std::size_t>(written);
-    }
-    return true;
 }
 
 } // namespace
@@ -251,28 +228,10 @@ bool Preferences::Save() {
     const auto text = json.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
 
     const auto path = FilePath();
-    // The temporary file sits next to the target so the rename stays within one file system.
-    const auto temporary = fs::path(path).concat(".tmp");
-    std::error_code ec;
-    fs::create_directories(path.parent_path(), ec);
-
-    auto fail = [&](const std::string& reason) {
-        Core::Console::Error("Preferences: could not save " + path.string() + " (" + reason + ")");
-        fs::remove(temporary, ec);
+    std::string error;
+    if (!Core::WriteFileAtomically(path, text, error)) {
+        Core::Console::Error("Preferences: could not save " + path.string() + " (" + error + ")");
         return false;
-    };
-
-    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        return fail(std::strerror(errno));
-    }
-    const bool written = WriteAll(fd, text) && ::fsync(fd) == 0;
-    const int writeErrno = errno;
-    if (::close(fd) != 0 || !written) {
-        return fail(std::strerror(written ? errno : writeErrno));
-    }
-    if (::rename(temporary.c_str(), path.c_str()) != 0) {
-        return fail(std::strerror(errno));
     }
     return true;
 }
