@@ -1,0 +1,31 @@
+#pragma once
+
+#include "platform/core/DateTime.h"
+#include "platform/core/TimeSpan.h"
+
+#include <string>
+
+namespace Quillmoor::Fablegrove::Common {
+
+// An end time measured against the game clock. Comparisons use the time left at the moment of the call,
+// so two lifetimes that have both ended are equal. It has no hash: it is never a map key.
+class LifeTime {
+public:
+    LifeTime() = default;
+    explicit LifeTime(Platform::Core::DateTime end) : End(end) {}
+
+    Platform::Core::DateTime End = Platform::Core::DateTime::MinValue;
+
+    // Zero once the end has passed.
+    Platform::Core::TimeSpan TimeLeft() const;
+    bool Expired() const { return TimeLeft().TotalSeconds() <= 0; }
+
+    int CompareTo(const LifeTime& other) const;
+    friend bool operator==(const LifeTime& a, const LifeTime& b) { return a.CompareTo(b) == 0; }
+    friend bool operator<(const LifeTime& a, const LifeTime& b) { return a.CompareTo(b) < 0; }
+    friend bool operator>(const LifeTime& a, const LifeTime& b) { return a.CompareTo(b) > 0; }
+
+    std::string ToString() const;
+};
+
+} // namespace Quillmoor::Fablegrove::Common
