@@ -104,6 +104,11 @@ public:
     void OnTransitioned(std::function<void(const Transition&)> hook) { _onTransitioned = std::move(hook); }
     // Awaited after the entry actions; the machine stays busy until it has returned.
     void OnTransitionCompletedAsync(Action hook) { _onCompleted = std::move(hook); }
+    // Names used in error messages (numbers by default).
+    void DescribeWith(std::function<std::string(TState)> stateName, std::function<std::string(TTrigger)> triggerName) {
+        _stateName = std::move(stateName);
+        _triggerName = std::move(triggerName);
+    }
     // Receives the failures of queued triggers.
     void OnQueuedFailure(std::function<void(std::exception_ptr)> sink) { _errorSink = std::move(sink); }
 
@@ -259,7 +264,16 @@ private:
         }
     }
 
+    std::string StateName(TState state) const {
+        return _stateName ? _stateName(state) : std::to_string(static_cast<long long>(state));
+    }
+    std::string TriggerName(TTrigger trigger) const {
+        return _triggerName ? _triggerName(trigger) : std::to_string(static_cast<long long>(trigger));
+    }
+
     TState _state;
+    std::function<std::string(TState)> _stateName;
+    std::function<std::string(TTrigger)> _triggerName;
     std::map<TState, Representation> _states;
     std::deque<TTrigger> _queue;
     bool _busy = false;
