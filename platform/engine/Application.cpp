@@ -1,6 +1,9 @@
 #include "platform/engine/Application.h"
 
+#include "platform/core/Console.h"
+#include "platform/core/Exceptions.h"
 #include "platform/engine/Preferences.h"
+#include "platform/engine/World.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -13,6 +16,16 @@ namespace {
 std::string& OverridePath() {
     static std::string path;
     return path;
+}
+
+int& TargetFrameRateValue() {
+    static int value = -1;
+    return value;
+}
+
+void LogHandlerFailure(const char* eventName, const std::exception_ptr& error) {
+    Core::Console::Error(std::string(eventName) + " handler failed: " + Core::ExceptionTypeName(error) + ": " +
+                         Core::ExceptionMessage(error));
 }
 
 std::string Environment(const char* name) {
@@ -43,6 +56,64 @@ std::string Application::SetPersistentDataPath(const std::string& path) {
     auto previous = std::exchange(OverridePath(), path);
     Preferences::Reload();
     return previous;
+}
+
+void Application::NotifyPause(bool paused) {
+    // Without an engine there are no components; listeners still hear about it.
+    auto* world = World::TryCurrent();
+    if (world && !world->SendApplicationPause(paused)) {
+        return;
+    }
+    Paused().InvokeSafe([](const std::exception_ptr& error) { LogHandlerFailure("Application.Paused", error); },
+                        paused);
+}
+
+void Application::NotifyFocus(bool focused) {
+    auto* world = World::TryCurrent();
+    if (world && !world->SendApplicationFocus(focused)) {
+        return;
+    }
+    FocusChanged().InvokeSafe(
+        [](const std::exception_ptr& error) { LogHandlerFailure("Application.FocusChanged", error); }, focused);
+}
+
+bool Application::IsPaused() {
+    auto* world = World::TryCurrent();
+    return world && world->IsPaused();
+}
+
+bool Application::IsFocused() {
+    auto* world = World::TryCurrent();
+    return !world || world->IsFocused();
+}
+
+Core::Event<bool>& Application::Paused() {
+    static Core::Event<bool> event;
+    return event;
+}
+
+Core::Event<bool>& Application::FocusChanged() {
+    static Core::Event<bool> event;
+    return event;
+}
+
+int Application::TargetFrameRate() {
+    return TargetFrameRateValue();
+}
+
+void Application::SetTargetFrameRate(int framesPerSecond) {
+    TargetFrameRateValue() = framesPerSecond > 0 ? framesPerSecond : -1;
+}
+
+void Application::Quit() {
+    if (auto* world = World::TryCurrent()) {
+        world->RequestQuit();
+    }
+}
+
+bool Application::IsQuitRequested() {
+    auto* world = World::TryCurrent();
+    return world && world->IsQuitRequested();
 }
 
 } // namespace Platform::Engine

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/core/Event.h"
+
 #include <string>
 
 namespace Platform::Engine {
@@ -17,6 +19,25 @@ public:
     // environment's folder. The preferences store reloads from the new folder. Returns the previously
     // set path ("" when none was set), so a caller can put it back.
     static std::string SetPersistentDataPath(const std::string& path);
+
+    // The window layer reports the application going to the background and back (paused) and losing or
+    // regaining input focus. A change first calls OnApplicationPause / OnApplicationFocus on every
+    // enabled component of an active object, then raises the event. Repeating the current state does
+    // nothing. A new engine starts running and focused.
+    static void NotifyPause(bool paused);
+    static void NotifyFocus(bool focused);
+    static bool IsPaused();
+    static bool IsFocused();
+    static Core::Event<bool>& Paused();
+    static Core::Event<bool>& FocusChanged();
+
+    // Frames per second the main loop aims for; -1 leaves it to the platform (vertical sync).
+    static int TargetFrameRate();
+    static void SetTargetFrameRate(int framesPerSecond);
+
+    // Asks the main loop to stop after the current frame; the request belongs to the running engine.
+    static void Quit();
+    static bool IsQuitRequested();
 };
 
 } // namespace Platform::Engine

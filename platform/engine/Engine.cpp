@@ -1,6 +1,7 @@
 #include "platform/engine/Engine.h"
 
 #include "platform/engine/Time.h"
+#include "platform/engine/World.h"
 
 #include <cmath>
 
@@ -12,7 +13,9 @@ Engine*& CurrentEngine() {
     return current;
 }
 
-std::int64_t ToNs(double seconds) { return static_cast<std::int64_t>(std::llround(seconds * 1e9)); }
+std::int64_t ToNs(double seconds) {
+    return static_cast<std::int64_t>(std::llround(seconds * 1e9));
+}
 } // namespace
 
 Engine::Engine()
@@ -20,9 +23,13 @@ Engine::Engine()
       _previousScheduler(Tasks::FrameScheduler::Current()) {
     CurrentEngine() = this;
     Tasks::FrameScheduler::SetCurrent(_scheduler.get());
+    _world = std::make_unique<World>();
 }
 
 Engine::~Engine() {
+    // Objects go first, while the clock still runs: their OnDestroy may cancel flows that wait on it.
+    _world->Shutdown();
+    _world.reset();
     // Pending waits are torn down while this engine is still current, so their frames can clean up.
     _scheduler.reset();
     Tasks::FrameScheduler::SetCurrent(_previousScheduler);
@@ -31,7 +38,9 @@ Engine::~Engine() {
     }
 }
 
-Engine* Engine::Current() noexcept { return CurrentEngine(); }
+Engine* Engine::Current() noexcept {
+    return CurrentEngine();
+}
 
 void Engine::Step(double deltaSeconds) {
     if (deltaSeconds < 0) {
@@ -48,12 +57,30 @@ void Engine::Step(double deltaSeconds) {
     _deltaTime = static_cast<float>(deltaSeconds * static_cast<double>(_timeScale));
     _scheduler->BeginFrame(_frameCount, _scaledNs, _unscaledNs, _realNs);
 
-    for (int phase = 0; phase < static_cast<int>(FramePhase::Count); ++phase) {
-        RunPhase(static_cast<FramePhase>(phase));
-        if (phase == static_cast<int>(FramePhase::TaskResumptions)) {
+    for (int index = 0; index < static_cast<int>(FramePhase::Count); ++index) {
+        const auto phase = static_cast<FramePhase>(index);
+        RunPhase(phase);
+        switch (phase) {
+        case FramePhase::PendingStarts:
+            _world->RunPendingStarts();
+            break;
+        case FramePhase::Update:
+            _world->RunUpdates();
+            break;
+        case FramePhase::TaskResumptions:
             _scheduler->RunResumptions();
-        } else if (phase == static_cast<int>(FramePhase::EndOfFrame)) {
+            break;
+        case FramePhase::LateUpdate:
+            _world->RunLateUpdates();
+            break;
+        case FramePhase::EndOfFrame:
             _scheduler->RunEndOfFrame();
+            break;
+        case FramePhase::DeferredDestroy:
+            _world->RunDeferredDestroys();
+            break;
+        default:
+            break;
         }
     }
     _inFrame = false;

@@ -11,6 +11,8 @@
 
 namespace Platform::Engine {
 
+class World;
+
 // The phases of one frame, in the order Step runs them.
 enum class FramePhase {
     Time,
@@ -29,7 +31,10 @@ enum class FramePhase {
 };
 
 // The frame loop. One engine is current at a time (the newest one constructed); it owns the frame clock
-// that every wait runs on. Step advances exactly one frame, so tests drive time and never sleep.
+// that every wait runs on and the world of scene objects. Step advances exactly one frame, so tests drive
+// time and never sleep. Within a phase, the handlers added with AddPhaseHandler run first, then the
+// engine's own work for it (Start of new components, Update, LateUpdate, removal of destroyed objects).
+// Destroying the engine destroys every object first (their OnDisable/OnDestroy run), then the clock.
 class Engine {
 public:
     Engine();
@@ -50,6 +55,8 @@ public:
     Core::Subscription AddPhaseHandler(FramePhase phase, std::function<void()> handler);
 
     Tasks::FrameScheduler& Scheduler() noexcept { return *_scheduler; }
+    // The scene objects of this engine; null only while the engine is being destroyed.
+    World* TryGetWorld() noexcept { return _world.get(); }
 
     std::int64_t FrameCount() const noexcept { return _frameCount; }
     std::int64_t GameTimeNs() const noexcept { return _scaledNs; }
@@ -71,6 +78,7 @@ private:
     Engine* _previous = nullptr;
     std::unique_ptr<Tasks::FrameScheduler> _scheduler;
     Tasks::FrameScheduler* _previousScheduler = nullptr;
+    std::unique_ptr<World> _world;
     std::array<std::vector<PhaseHandler>, static_cast<std::size_t>(FramePhase::Count)> _phases;
     std::uint64_t _nextHandlerId = 1;
     std::int64_t _frameCount = 0;

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <type_traits>
+#include <utility>
+
+namespace Platform::Engine {
+
+// A member that every component instance owns alone: copying the component (cloning its object) gives the
+// copy a fresh, default-constructed value instead of sharing or copying this one. Meant for events,
+// cancellation sources and other run-time state of a component:
+//
+//     PerInstance<Core::Event<>> Clicked;          // used like the event itself: Clicked.Subscribe(...)
+//
+// It derives from T, so the member is used exactly like a T.
+template <class T>
+class PerInstance : public T {
+    static_assert(std::is_class_v<T> && std::is_default_constructible_v<T>,
+                  "PerInstance holds a default-constructible class type");
+
+public:
+    PerInstance() = default;
+    template <class... Args>
+    requires(sizeof...(Args) > 0 && std::is_constructible_v<T, Args&&...>) explicit PerInstance(Args&&... args)
+        : T(std::forward<Args>(args)...) {}
+
+    PerInstance(const PerInstance&) : T() {}
+    PerInstance& operator=(const PerInstance&) { return *this; }
+};
+
+} // namespace Platform::Engine
