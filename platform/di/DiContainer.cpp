@@ -2,6 +2,7 @@
 
 #include "platform/core/Console.h"
 #include "platform/core/Exceptions.h"
+#include "platform/engine/Component.h"
 
 #include <algorithm>
 #include <unordered_set>
@@ -67,8 +68,8 @@ std::vector<Detail::Binding*> DiContainer::Matching(const std::type_index& contr
     return result;
 }
 
-Detail::Erased DiContainer::ResolveErased(const std::type_index& contract, const InjectContext& context,
-                                          bool optional) {
+Detail::Erased DiContainer::ResolveContract(const std::type_index& contract, const InjectContext& context,
+                                            bool optional) {
     if (contract == std::type_index(typeid(DiContainer))) {
         // The container itself, not owned by whoever asks.
         return Detail::Erased(std::shared_ptr<void>(), static_cast<void*>(this));
@@ -90,8 +91,8 @@ Detail::Erased DiContainer::ResolveErased(const std::type_index& contract, const
                       "'" + ResolutionPath());
 }
 
-std::vector<Detail::Erased> DiContainer::ResolveAllErased(const std::type_index& contract,
-                                                          const InjectContext& context) {
+std::vector<Detail::Erased> DiContainer::ResolveAllContracts(const std::type_index& contract,
+                                                             const InjectContext& context) {
     std::vector<Detail::Erased> result;
     for (auto* container = this; container; container = container->_parent) {
         for (auto* binding : container->Matching(contract, context)) {
@@ -99,6 +100,35 @@ std::vector<Detail::Erased> DiContainer::ResolveAllErased(const std::type_index&
         }
     }
     return result;
+}
+
+std::shared_ptr<void> DiContainer::ResolveErased(const std::type_index& type, bool optional,
+                                                const std::type_index& requester) {
+    auto context = _injecting;
+    context.Container = this;
+    context.RequesterType = requester;
+    return ResolveContract(type, context, optional);
+}
+
+std::vector<std::shared_ptr<void>> DiContainer::ResolveAllErased(const std::type_index& type,
+                                                                 const std::type_index& requester) {
+    auto context = _injecting;
+    context.Container = this;
+    context.RequesterType = requester;
+    return ResolveAllContracts(type, context);
+}
+
+void DiContainer::InjectComponent(Engine::Component& component) {
+    auto previous = _injecting;
+    _injecting = InjectContext{this, std::type_index(typeid(component)), &component, std::type_index(typeid(component)),
+                               &component};
+    try {
+        component.InjectDependencies(*this);
+    } catch (...) {
+        _injecting = previous;
+        throw;
+    }
+    _injecting = previous;
 }
 
 Detail::Erased DiContainer::Produce(Detail::Binding& binding, const std::type_index& contract,
@@ -180,7 +210,7 @@ std::string DiContainer::ResolutionPath() const {
 void DiContainer::ResolveRoots() {
     static const std::type_index lifecycle[] = {typeid(IInitializable), typeid(ITickable), typeid(ILateTickable),
                                                 typeid(IDisposable)};
-    InjectContext context{this, std::nullopt, nullptr, std::nullopt};
+    InjectContext context{this, std::nullopt, nullptr, std::nullopt, nullptr};
     // Index loop: resolving may add bindings (factories bind lazily in some installers).
     for (std::size_t i = 0; i < _bindings.size(); ++i) {
         auto& binding = *_bindings[i];
@@ -196,7 +226,7 @@ void DiContainer::ResolveRoots() {
 
 void DiContainer::ForEachLifecycle(const std::type_index& contract, const std::function<void(void*)>& call,
                                    bool guarded) {
-    InjectContext context{this, std::nullopt, nullptr, std::nullopt};
+    InjectContext context{this, std::nullopt, nullptr, std::nullopt, nullptr};
     std::unordered_set<void*> seen;
     for (std::size_t i = 0; i < _bindings.size(); ++i) {
         auto& binding = *_bindings[i];

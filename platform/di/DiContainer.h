@@ -16,17 +16,22 @@
 #include <unordered_map>
 #include <vector>
 
+namespace Platform::Engine {
+class Component;
+}
+
 namespace Platform::Di {
 
 class DiContainer;
 
 // What a resolution is for: the class being built or injected (if any) and, for method injection into
-// an existing object, that object.
+// an existing object, that object (and the scene component, when it is one).
 struct InjectContext {
     DiContainer* Container = nullptr;
     std::optional<std::type_index> RequesterType;
     void* ObjectInstance = nullptr;
     std::optional<std::type_index> ObjectType;
+    Engine::Component* ObjectComponent = nullptr;
 };
 
 namespace Detail {
@@ -200,13 +205,13 @@ private:
 };
 
 // A container of bindings for one context. Resolution looks here first, then in the parent.
-class DiContainer {
+class DiContainer final : public Core::IResolver {
 public:
     explicit DiContainer(DiContainer* parent = nullptr);
     DiContainer(const DiContainer&) = delete;
     DiContainer& operator=(const DiContainer&) = delete;
     // Disposes what it created when Dispose was not called.
-    ~DiContainer();
+    ~DiContainer() override;
 
     DiContainer* Parent() const noexcept { return _parent; }
 
@@ -236,15 +241,15 @@ public:
 
     template <class T>
     std::shared_ptr<T> Resolve() {
-        return ResolveFor<T>(InjectContext{this, std::nullopt, nullptr, std::nullopt});
+        return ResolveFor<T>(InjectContext{this, std::nullopt, nullptr, std::nullopt, nullptr});
     }
     template <class T>
     std::shared_ptr<T> TryResolve() {
-        return TryResolveFor<T>(InjectContext{this, std::nullopt, nullptr, std::nullopt});
+        return TryResolveFor<T>(InjectContext{this, std::nullopt, nullptr, std::nullopt, nullptr});
     }
     template <class T>
     std::vector<std::shared_ptr<T>> ResolveAll() {
-        return ResolveAllFor<T>(InjectContext{this, std::nullopt, nullptr, std::nullopt});
+        return ResolveAllFor<T>(InjectContext{this, std::nullopt, nullptr, std::nullopt, nullptr});
     }
     template <class T>
     bool HasBinding() const {
@@ -256,18 +261,27 @@ public:
     std::shared_ptr<T> Instantiate(A&&... arguments) {
         Detail::ArgList args;
         (args.emplace_back(std::decay_t<A>(std::forward<A>(arguments))), ...);
-        InjectContext context{this, std::type_index(typeid(T)), nullptr, std::nullopt};
+        InjectContext context{this, std::type_index(typeid(T)), nullptr, std::nullopt, nullptr};
         auto object = Construct<T>(context, args);
         InjectMethods(*object, context);
         return object;
     }
 
-    // Calls the injected methods of an existing object (a scene component, an instance binding).
+    // Calls the injected methods of an existing object (an instance binding, a plain object).
     template <class T>
     void Inject(T& object) {
-        InjectContext context{this, std::type_index(typeid(T)), &object, std::type_index(typeid(T))};
+        InjectContext context{this, std::type_index(typeid(T)), &object, std::type_index(typeid(T)), nullptr};
         InjectMethods(object, context);
     }
+
+    // Calls the injected methods of a scene component, whatever its dynamic type.
+    void InjectComponent(Engine::Component& component);
+
+    // Core::IResolver, used by injected methods.
+    std::shared_ptr<void> ResolveErased(const std::type_index& type, bool optional,
+                                        const std::type_index& requester) override;
+    std::vector<std::shared_ptr<void>> ResolveAllErased(const std::type_index& type,
+                                                        const std::type_index& requester) override;
 
     // Lifecycle, driven by the context that owns the container.
     void ResolveRoots();
@@ -281,17 +295,17 @@ public:
     // Resolution with an explicit context, for injected methods and factories.
     template <class T>
     std::shared_ptr<T> ResolveFor(const InjectContext& context) {
-        auto erased = ResolveErased(typeid(T), context, false);
+        auto erased = ResolveContract(typeid(T), context, false);
         return std::static_pointer_cast<T>(erased);
     }
     template <class T>
     std::shared_ptr<T> TryResolveFor(const InjectContext& context) {
-        return std::static_pointer_cast<T>(ResolveErased(typeid(T), context, true));
+        return std::static_pointer_cast<T>(ResolveContract(typeid(T), context, true));
     }
     template <class T>
     std::vector<std::shared_ptr<T>> ResolveAllFor(const InjectContext& context) {
         std::vector<std::shared_ptr<T>> result;
-        for (auto& erased : ResolveAllErased(typeid(T), context)) {
+        for (auto& erased : ResolveAllContracts(typeid(T), context)) {
             result.push_back(std::static_pointer_cast<T>(erased));
         }
         return result;
@@ -317,9 +331,15 @@ public:
 
     template <class T>
     void InjectMethods(T& object, const InjectContext& context) {
-        if constexpr (requires { typename T::InjectMethods; }) {
-            CallMethods(object, context, typename T::InjectMethods{});
+        auto previous = _injecting;
+        _injecting = context;
+        try {
+            Core::InjectMethods(object, *this);
+        } catch (...) {
+            _injecting = previous;
+            throw;
         }
+        _injecting = previous;
     }
 
 private:
@@ -374,33 +394,9 @@ private:
         }
     }
 
-    template <class P>
-    auto ResolveParameter(const InjectContext& context) {
-        if constexpr (Detail::IsSharedPtr<P>::value) {
-            return ResolveFor<typename Detail::IsSharedPtr<P>::Element>(context);
-        } else if constexpr (Detail::IsOptional<P>::value) {
-            return P{TryResolveFor<typename Detail::IsOptional<P>::Element>(context)};
-        } else if constexpr (Detail::IsSharedVector<P>::value) {
-            return ResolveAllFor<typename Detail::IsSharedVector<P>::Element>(context);
-        } else {
-            static_assert(sizeof(P) == 0, "Injected method parameters are shared_ptr, Di::Optional or vector");
-        }
-    }
-
-    template <class T, auto... Ms>
-    void CallMethods(T& object, const InjectContext& context, Methods<Ms...>) {
-        (CallMethod(object, context, Ms), ...);
-    }
-
-    template <class T, class C, class... Ps>
-    void CallMethod(T& object, const InjectContext& context, void (C::*method)(Ps...)) {
-        C& target = object;
-        (target.*method)(ResolveParameter<std::decay_t<Ps>>(context)...);
-    }
-
     Detail::Binding& NewBinding();
-    Detail::Erased ResolveErased(const std::type_index& contract, const InjectContext& context, bool optional);
-    std::vector<Detail::Erased> ResolveAllErased(const std::type_index& contract, const InjectContext& context);
+    Detail::Erased ResolveContract(const std::type_index& contract, const InjectContext& context, bool optional);
+    std::vector<Detail::Erased> ResolveAllContracts(const std::type_index& contract, const InjectContext& context);
     bool FindAny(const std::type_index& contract) const;
     std::vector<Detail::Binding*> Matching(const std::type_index& contract, const InjectContext& context);
     Detail::Erased Produce(Detail::Binding& binding, const std::type_index& contract, const InjectContext& context);
@@ -412,6 +408,8 @@ private:
     std::unordered_map<std::type_index, Detail::Erased> _singlesByConcrete;
     std::vector<std::pair<Detail::Binding*, Detail::Erased>> _created;
     std::vector<std::type_index> _building;
+    // The object whose injected methods are running, for resolutions made on its behalf.
+    InjectContext _injecting;
     bool _initialized = false;
     bool _disposed = false;
 
@@ -427,7 +425,7 @@ BindingBuilder<Contracts...>& BindingBuilder<Contracts...>::To() {
     };
     _binding.injectMethods = [](DiContainer& container, const Detail::Erased& object) {
         auto& typed = *std::static_pointer_cast<T>(object);
-        InjectContext context{&container, std::type_index(typeid(T)), &typed, std::type_index(typeid(T))};
+        InjectContext context{&container, std::type_index(typeid(T)), &typed, std::type_index(typeid(T)), nullptr};
         container.InjectMethods(typed, context);
     };
     return *this;

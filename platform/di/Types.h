@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/core/Injection.h"
+
 #include <memory>
 #include <vector>
 
@@ -15,15 +17,7 @@ struct Types {};
 
 // A dependency that may be missing. In an Inject list the constructor receives a possibly null
 // shared_ptr; as an injected method's parameter type it is received as is.
-template <class T>
-struct Optional {
-    std::shared_ptr<T> value;
-
-    T* operator->() const noexcept { return value.get(); }
-    T& operator*() const noexcept { return *value; }
-    explicit operator bool() const noexcept { return static_cast<bool>(value); }
-    operator std::shared_ptr<T>() const { return value; }
-};
+using Core::Optional;
 
 // Every binding of a contract, this context's first, then its parents'.
 template <class T>
@@ -33,12 +27,8 @@ struct All {};
 template <class T>
 struct Arg {};
 
-// Injected methods, called after construction in the order listed (base class methods first):
-//   using InjectMethods = Di::Methods<&AView::Init, &MyView::Init>;
-// Parameters are std::shared_ptr<X> (required), Di::Optional<X>, or std::vector<std::shared_ptr<X>> (all).
-// Declare the list after the methods it names (the class must be complete enough to take their address).
-template <auto... Ms>
-struct Methods {};
+// Injected methods (see platform/core/Injection.h).
+using Core::Methods;
 
 // Lifecycle contracts, called by the container for objects bound to them.
 class IInitializable {

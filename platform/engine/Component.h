@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/core/Injection.h"
+
 #include "platform/engine/Object.h"
 
 #include <memory>
@@ -28,6 +30,10 @@ class World;
 // Lookups such as GetComponent<T>() are defined in GameObject.h; include that to use them.
 class Component : public Object {
 public:
+    // Runs the component's injected methods (its `InjectMethods` list) against a resolver; the
+    // dependency-injection container calls it before Awake.
+    virtual void InjectDependencies(Core::IResolver& /*resolver*/) {}
+
     ~Component() override = default;
 
     GameObject& GetGameObject() const;
@@ -104,6 +110,10 @@ class ComponentT : public Base {
 
 public:
     using Base::Base;
+
+    void InjectDependencies(Core::IResolver& resolver) override {
+        Core::InjectMethods(static_cast<Derived&>(*this), resolver);
+    }
 
     std::shared_ptr<Component> Clone() const override {
         if constexpr (std::is_copy_constructible_v<Derived>) {
