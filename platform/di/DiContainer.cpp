@@ -60,7 +60,8 @@ std::vector<Detail::Binding*> DiContainer::Matching(const std::type_index& contr
         if (!binding->Has(contract)) {
             continue;
         }
-        if (binding->whenInjectedInto && (!context.RequesterType || *context.RequesterType != *binding->whenInjectedInto)) {
+        if (binding->whenInjectedInto &&
+            (!context.RequesterType || *context.RequesterType != *binding->whenInjectedInto)) {
             continue;
         }
         result.push_back(binding.get());
@@ -103,7 +104,7 @@ std::vector<Detail::Erased> DiContainer::ResolveAllContracts(const std::type_ind
 }
 
 std::shared_ptr<void> DiContainer::ResolveErased(const std::type_index& type, bool optional,
-                                                const std::type_index& requester) {
+                                                 const std::type_index& requester) {
     auto context = _injecting;
     context.Container = this;
     context.RequesterType = requester;
@@ -145,7 +146,8 @@ Detail::Erased DiContainer::Produce(Detail::Binding& binding, const std::type_in
         return upcast(binding.instance);
     }
     if (!binding.create) {
-        throw DiException("Binding of '" + Core::TypeName(contract) + "' has no concrete type (use To, FromInstance or "
+        throw DiException("Binding of '" + Core::TypeName(contract) +
+                          "' has no concrete type (use To, FromInstance or "
                           "FromMethod)");
     }
     if (single && binding.fromNew) {
@@ -258,21 +260,24 @@ void DiContainer::Initialize() {
     }
     _initialized = true;
     ResolveRoots();
-    ForEachLifecycle(typeid(IInitializable), [](void* p) { static_cast<IInitializable*>(p)->Initialize(); }, false);
+    ForEachLifecycle(
+        typeid(IInitializable), [](void* p) { static_cast<IInitializable*>(p)->Initialize(); }, false);
 }
 
 void DiContainer::Tick() {
     if (!_initialized || _disposed) {
         return;
     }
-    ForEachLifecycle(typeid(ITickable), [](void* p) { static_cast<ITickable*>(p)->Tick(); }, true);
+    ForEachLifecycle(
+        typeid(ITickable), [](void* p) { static_cast<ITickable*>(p)->Tick(); }, true);
 }
 
 void DiContainer::LateTick() {
     if (!_initialized || _disposed) {
         return;
     }
-    ForEachLifecycle(typeid(ILateTickable), [](void* p) { static_cast<ILateTickable*>(p)->LateTick(); }, true);
+    ForEachLifecycle(
+        typeid(ILateTickable), [](void* p) { static_cast<ILateTickable*>(p)->LateTick(); }, true);
 }
 
 void DiContainer::Dispose() {

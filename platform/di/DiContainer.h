@@ -98,8 +98,8 @@ struct IsSharedVector<std::vector<std::shared_ptr<T>>> : std::true_type {
 
 // A class the container can build on its own: concrete, with an Inject list or a default constructor.
 template <class T>
-concept SelfConstructible =
-    std::is_class_v<T> && !std::is_abstract_v<T> && (requires { typename T::Inject; } || std::is_default_constructible_v<T>);
+concept SelfConstructible = std::is_class_v<T> && !std::is_abstract_v<T> &&
+                            (requires { typename T::Inject; } || std::is_default_constructible_v<T>);
 
 template <class T, class C>
 void AddUpcast(Binding& binding) {
@@ -111,7 +111,8 @@ void AddUpcast(Binding& binding) {
 
 template <class T>
 struct InterfacesOf {
-    static_assert(requires { typename T::Interfaces; }, "BindInterfacesTo needs `using Interfaces = Di::Types<...>`");
+    static_assert(
+        requires { typename T::Interfaces; }, "BindInterfacesTo needs `using Interfaces = Di::Types<...>`");
     using Type = typename T::Interfaces;
 };
 
@@ -172,9 +173,10 @@ public:
     // Runs after the object was created and its methods injected: callback(context, T&).
     template <class T, class F>
     BindingBuilder& OnInstantiated(F callback) {
-        _binding.onInstantiated.push_back([callback](const InjectContext& context, const Detail::Erased& object) mutable {
-            callback(context, *std::static_pointer_cast<T>(object));
-        });
+        _binding.onInstantiated.push_back(
+            [callback](const InjectContext& context, const Detail::Erased& object) mutable {
+                callback(context, *std::static_pointer_cast<T>(object));
+            });
         return *this;
     }
     // Values for the Arg<> entries of the constructor's Inject list, in order.
@@ -319,8 +321,9 @@ public:
         if constexpr (requires { typename T::Inject; }) {
             object = ConstructWith<T>(typename T::Inject{}, context, args, next);
         } else {
-            static_assert(std::is_default_constructible_v<T>,
-                          "A class built by the container needs `using Inject = Di::Types<...>` or a default constructor");
+            static_assert(
+                std::is_default_constructible_v<T>,
+                "A class built by the container needs `using Inject = Di::Types<...>` or a default constructor");
             object = std::make_shared<T>();
         }
         if (next < args.size()) {
@@ -412,7 +415,6 @@ private:
     InjectContext _injecting;
     bool _initialized = false;
     bool _disposed = false;
-
 };
 
 template <class... Contracts>

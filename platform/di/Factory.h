@@ -35,7 +35,8 @@ class FactoryBindingBuilder {
 public:
     using Factory = PlaceholderFactory<T, Args...>;
 
-    FactoryBindingBuilder(DiContainer& container) : _container(container), _method(std::make_shared<typename Factory::Method>()) {
+    FactoryBindingBuilder(DiContainer& container)
+        : _container(container), _method(std::make_shared<typename Factory::Method>()) {
         auto method = _method;
         auto* owner = &_container;
         _container.Bind<Factory>()

@@ -1,8 +1,8 @@
 #include "platform/di/DiContainer.h"
+
 #include "platform/di/Factory.h"
 
 #include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 
@@ -193,9 +193,9 @@ TEST_F(DiContainerTest, LifecycleFollowsBindingAndCreationOrder) {
         container.Dispose();
         container.Dispose();
     }
-    EXPECT_EQ(trace, (std::vector<std::string>{"Clock created", "Storage created", "Storage initialized",
-                                               "Clock initialized", "Clock tick", "Storage disposed",
-                                               "Clock disposed"}));
+    EXPECT_EQ(trace,
+              (std::vector<std::string>{"Clock created", "Storage created", "Storage initialized", "Clock initialized",
+                                        "Clock tick", "Storage disposed", "Clock disposed"}));
 }
 
 TEST_F(DiContainerTest, NonLazySinglesAreCreatedInBindingOrderWithTheirCallbacks) {
@@ -214,12 +214,15 @@ TEST_F(DiContainerTest, FromInstanceAndFromMethod) {
     auto clock = std::make_shared<Clock>();
     container.Bind<IClock>().FromInstance(clock);
     int calls = 0;
-    container.Bind<IStorage>().FromMethod([&](const InjectContext& context) -> std::shared_ptr<Storage> {
-        ++calls;
-        EXPECT_TRUE(context.RequesterType.has_value());
-        EXPECT_EQ(Platform::Core::TypeName(context.RequesterType.value_or(typeid(void))), Platform::Core::TypeName<NeedsStorage>());
-        return std::make_shared<Storage>(context.Container->Resolve<IClock>());
-    }).AsTransient();
+    container.Bind<IStorage>()
+        .FromMethod([&](const InjectContext& context) -> std::shared_ptr<Storage> {
+            ++calls;
+            EXPECT_TRUE(context.RequesterType.has_value());
+            EXPECT_EQ(Platform::Core::TypeName(context.RequesterType.value_or(typeid(void))),
+                      Platform::Core::TypeName<NeedsStorage>());
+            return std::make_shared<Storage>(context.Container->Resolve<IClock>());
+        })
+        .AsTransient();
     container.Bind<NeedsStorage>().AsTransient();
     EXPECT_EQ(container.Resolve<IClock>(), clock);
     (void)container.Resolve<NeedsStorage>();
