@@ -4,7 +4,9 @@
 
 namespace Quillmoor::Fablegrove::Common {
 
-void AService::Initialize() { _lifetime.emplace(); }
+void AService::Initialize() {
+    _lifetime.emplace();
+}
 
 void AService::Dispose() {
     if (!_lifetime) {
@@ -17,7 +19,8 @@ void AService::Dispose() {
 
 Platform::Tasks::CancellationToken AService::CancelWithService() const {
     if (!_lifetime) {
-        throw Platform::Core::InvalidOperationException("CancelWithService is only valid between Initialize and Dispose");
+        throw Platform::Core::InvalidOperationException(
+            "CancelWithService is only valid between Initialize and Dispose");
     }
     return _lifetime->Token();
 }

@@ -17,8 +17,7 @@ public:
 
     // Like WhenAll, but ends only after every handler has ended, then fails with the first failure.
     template <class... Args>
-    static Platform::Tasks::Task<> WhenAllComplete(const Platform::Tasks::AsyncEvent<Args...>& handlers,
-                                                   Args... args) {
+    static Platform::Tasks::Task<> WhenAllComplete(const Platform::Tasks::AsyncEvent<Args...>& handlers, Args... args) {
         return handlers.InvokeAsync(args..., Platform::Tasks::WhenAllMode::WaitForAll);
     }
 

@@ -65,12 +65,16 @@ int ExpBackoffTools::NextDelay(int previousWait, int maxDelay, float expFactor, 
     return static_cast<int>(capped) + DrawJitter(jitter);
 }
 
-void ExpBackoffTools::SetJitterSource(JitterSource source) { CustomJitterSource() = std::move(source); }
+void ExpBackoffTools::SetJitterSource(JitterSource source) {
+    CustomJitterSource() = std::move(source);
+}
 
 Platform::Tasks::Task<> ExpBackoffTools::Wait(int milliseconds, Platform::Tasks::CancellationToken token) {
     return Platform::Tasks::Delay(milliseconds, Platform::Tasks::DelayType::DeltaTime, std::move(token));
 }
 
-bool ExpBackoffTools::IsCancellation(const std::exception_ptr& error) { return Platform::Core::IsCancellation(error); }
+bool ExpBackoffTools::IsCancellation(const std::exception_ptr& error) {
+    return Platform::Core::IsCancellation(error);
+}
 
 } // namespace Quillmoor::Fablegrove::Common

@@ -50,10 +50,11 @@ private:
 };
 
 template <class T>
-Platform::Tasks::Task<T> ExpBackoffTools::RetryWithExpBackoffAsync(
-    std::function<Platform::Tasks::Task<T>()> awaitedTask, int maxRetriesCount,
-    Platform::Tasks::CancellationToken cancellationToken, ExceptionHandler handleException, int minDelay,
-    int maxDelay, float expFactor, int jitter) {
+Platform::Tasks::Task<T>
+ExpBackoffTools::RetryWithExpBackoffAsync(std::function<Platform::Tasks::Task<T>()> awaitedTask, int maxRetriesCount,
+                                          Platform::Tasks::CancellationToken cancellationToken,
+                                          ExceptionHandler handleException, int minDelay, int maxDelay, float expFactor,
+                                          int jitter) {
     if (!awaitedTask) {
         throw Platform::Core::ArgumentNullException("awaitedTask");
     }

@@ -28,7 +28,7 @@ public:
 
     template <class T>
     std::string SerializeToJson(const T& data) const {
-        if constexpr (requires(T& copy) { copy.OnBeforeSerialize(); }) {
+        if constexpr (requires(T & copy) { copy.OnBeforeSerialize(); }) {
             T copy = data;
             copy.OnBeforeSerialize();
             return Platform::Json::Serialize(copy);

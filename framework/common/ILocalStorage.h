@@ -54,8 +54,7 @@ public:
 
     // An object as JSON under `key`; none (a null pointer, an empty optional) deletes the key.
     template <class T>
-        requires(!std::is_convertible_v<const T&, std::string_view>)
-    void Store(const std::string& key, const T& data) {
+    requires(!std::is_convertible_v<const T&, std::string_view>) void Store(const std::string& key, const T& data) {
         if (Detail::IsNone(data)) {
             Delete(key);
             return;

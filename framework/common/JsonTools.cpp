@@ -9,9 +9,13 @@ std::shared_ptr<IJsonSerializer>& Published() {
 }
 } // namespace
 
-void JsonTools::SetJsonSerializer(std::shared_ptr<IJsonSerializer> serializer) { Published() = std::move(serializer); }
+void JsonTools::SetJsonSerializer(std::shared_ptr<IJsonSerializer> serializer) {
+    Published() = std::move(serializer);
+}
 
-const std::shared_ptr<IJsonSerializer>& JsonTools::JsonSerializer() { return Published(); }
+const std::shared_ptr<IJsonSerializer>& JsonTools::JsonSerializer() {
+    return Published();
+}
 
 const IJsonSerializer& JsonTools::Required() {
     const auto& serializer = Published();

@@ -15,6 +15,8 @@ int LifeTime::CompareTo(const LifeTime& other) const {
     return mine < theirs ? -1 : (theirs < mine ? 1 : 0);
 }
 
-std::string LifeTime::ToString() const { return "End: " + End.ToString() + ", TimeLeft: " + TimeLeft().ToString(); }
+std::string LifeTime::ToString() const {
+    return "End: " + End.ToString() + ", TimeLeft: " + TimeLeft().ToString();
+}
 
 } // namespace Quillmoor::Fablegrove::Common

@@ -16,7 +16,9 @@ namespace fs = std::filesystem;
 using Platform::Engine::Preferences;
 
 namespace {
-void Save() { Preferences::Save(); }
+void Save() {
+    Preferences::Save();
+}
 
 bool IsPlainFileName(const std::string& fileName) {
     if (fileName.empty() || fileName == "." || fileName == "..") {
@@ -29,7 +31,8 @@ bool IsPlainFileName(const std::string& fileName) {
 }
 } // namespace
 
-LocalStorage::LocalStorage(std::shared_ptr<IJsonSerializer> jsonSerializer) : _jsonSerializer(std::move(jsonSerializer)) {
+LocalStorage::LocalStorage(std::shared_ptr<IJsonSerializer> jsonSerializer)
+    : _jsonSerializer(std::move(jsonSerializer)) {
     if (!_jsonSerializer) {
         throw Platform::Core::ArgumentNullException("jsonSerializer");
     }
@@ -40,7 +43,9 @@ const Log& LocalStorage::GetLog() {
     return log;
 }
 
-void LocalStorage::Initialize() { FileTools::PrepareFolder(FileStorageFolder); }
+void LocalStorage::Initialize() {
+    FileTools::PrepareFolder(FileStorageFolder);
+}
 
 void LocalStorage::Store(const std::string& key, const std::optional<std::string>& data) {
     if (!data) {
@@ -65,7 +70,9 @@ void LocalStorage::Delete(const std::string& key) {
     }
 }
 
-bool LocalStorage::HasKey(const std::string& key) { return Preferences::HasKey(key); }
+bool LocalStorage::HasKey(const std::string& key) {
+    return Preferences::HasKey(key);
+}
 
 bool LocalStorage::GetBool(const std::string& key, bool defaultValue) {
     return Preferences::GetInt(key, defaultValue ? 1 : 0) == 1;
@@ -137,7 +144,9 @@ std::optional<std::string> LocalStorage::LoadTextFromFile(const std::string& fil
     return text;
 }
 
-void LocalStorage::ReportFileFailure(const std::exception_ptr& error) { GetLog().Exception(error); }
+void LocalStorage::ReportFileFailure(const std::exception_ptr& error) {
+    GetLog().Exception(error);
+}
 
 std::string LocalStorage::StorageFolderPath() {
     return Platform::Engine::Application::PersistentDataPath() + "/" + FileStorageFolder;
