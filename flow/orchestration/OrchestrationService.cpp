@@ -3,6 +3,7 @@
 #include "framework/common/DelegateExtensions.h"
 #include "framework/logging/LogManager.h"
 #include "platform/core/Exceptions.h"
+#include "platform/engine/SceneManager.h"
 #include "platform/tasks/Waits.h"
 
 namespace Quillmoor::Fablegrove::Orchestration {
@@ -16,9 +17,9 @@ std::string Name(State state) {
     return std::string(Platform::Json::EnumToString(state));
 }
 
+// Single mode: the loaded scene replaces the open ones; the project context survives.
 Task<> DefaultSceneLoad(const std::string& sceneName) {
-    return Task<>::FromException(
-        std::make_exception_ptr(Platform::Core::InvalidOperationException("No scene loader for scene " + sceneName)));
+    return Platform::Engine::SceneManager::LoadSceneAsync(sceneName);
 }
 } // namespace
 
