@@ -3,6 +3,7 @@
 #include "framework/common/DelegateExtensions.h"
 #include "framework/logging/LogManager.h"
 #include "platform/core/Exceptions.h"
+#include "platform/engine/Application.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/tasks/Waits.h"
 
@@ -34,6 +35,8 @@ OrchestrationService::OrchestrationService(SceneLoader sceneLoader)
 void OrchestrationService::Initialize() {
     AService::Initialize();
     _cancelOnRestart = NewRestartSource();
+    // The platform's default rate.
+    Platform::Engine::Application::SetTargetFrameRate(-1);
     Configure();
 }
 
