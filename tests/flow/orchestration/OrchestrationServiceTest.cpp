@@ -31,7 +31,14 @@ std::string Join(const std::vector<std::string>& parts) {
 
 class OrchestrationTest : public Platform::Testing::EngineTest {
 protected:
-    OrchestrationTest() {
+    OrchestrationTest() { Rebuild(); }
+
+    // A fresh, initialised service with every event recorded.
+    void Rebuild() {
+        if (service) {
+            service->Dispose();
+        }
+        subs.clear();
         service = std::make_shared<OrchestrationService>([this](const std::string& scene) -> Task<> {
             calls.push_back("load " + scene);
             return CompletedTask();
@@ -259,16 +266,7 @@ TEST_F(OrchestrationTest, EveryStateAndTriggerPairRaisesExactlyItsEvents) {
         for (auto trigger : allTriggers) {
             SCOPED_TRACE(std::string(Platform::Json::EnumToString(row.state)) + " + " +
                          std::string(Platform::Json::EnumToString(trigger)));
-            // A fresh service for each pair.
-            service->Dispose();
-            subs.clear();
-            service = std::make_shared<OrchestrationService>([this](const std::string& scene) -> Task<> {
-                calls.push_back("load " + scene);
-                return CompletedTask();
-            });
-            service->Inject(analytics);
-            service->Initialize();
-            Subscribe();
+            Rebuild();
             Reach(row.state);
             Platform::Testing::LogCapture capture;
             Fire(trigger);
