@@ -24,7 +24,21 @@ constexpr std::array<Member, 30> Members{{
     {0x08000000, "Tutorial"}, {0x0FFFFFFE, "All"},       {0x10000000, "Hint"},
 }};
 
+constexpr std::array<LogChannelMember, Members.size()> MakePublicMembers() {
+    std::array<LogChannelMember, Members.size()> result{};
+    for (std::size_t i = 0; i < Members.size(); ++i) {
+        result[i] = LogChannelMember{static_cast<LogChannels>(Members[i].first), Members[i].second};
+    }
+    return result;
+}
+
+constexpr auto PublicMembers = MakePublicMembers();
+
 } // namespace
+
+std::span<const LogChannelMember> LogChannelMembers() {
+    return PublicMembers;
+}
 
 std::string ToString(LogChannels channels) {
     const auto value = static_cast<uint32_t>(channels);

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
+#include <string_view>
 
 namespace Quillmoor::Fablegrove {
 
@@ -67,5 +69,12 @@ constexpr LogChannels& operator^=(LogChannels& a, LogChannels b) {
 // members such as All are taken first, so All|Hint is "All, Hint"). A value with bits no member covers
 // (0 included) is written as its decimal number.
 std::string ToString(LogChannels channels);
+
+struct LogChannelMember {
+    LogChannels Value;
+    std::string_view Name;
+};
+// Every member with its name, ascending by value (the composite All sits between Tutorial and Hint).
+std::span<const LogChannelMember> LogChannelMembers();
 
 } // namespace Quillmoor::Fablegrove

@@ -1,0 +1,11 @@
+#include "flow/orchestration/MockOrchestrationMonoInstaller.h"
+
+#include "flow/orchestration/MockOrchestrationService.h"
+
+namespace Quillmoor::Fablegrove::Orchestration {
+
+void MockOrchestrationMonoInstaller::InstallBindings() {
+    Container().BindInterfacesTo<MockOrchestrationService>().AsSingle().WithArguments(State);
+}
+
+} // namespace Quillmoor::Fablegrove::Orchestration

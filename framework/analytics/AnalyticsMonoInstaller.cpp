@@ -1,0 +1,11 @@
+#include "framework/analytics/AnalyticsMonoInstaller.h"
+
+#include "framework/analytics/AnalyticsService.h"
+
+namespace Quillmoor::Fablegrove::Analytics {
+
+void AnalyticsMonoInstaller::InstallBindings() {
+    Container().BindInterfacesTo<AnalyticsService>().AsSingle().NonLazy();
+}
+
+} // namespace Quillmoor::Fablegrove::Analytics

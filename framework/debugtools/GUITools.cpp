@@ -1,0 +1,31 @@
+#include "framework/debugtools/GUITools.h"
+
+#include <utility>
+
+namespace Quillmoor::Fablegrove::DebugTools {
+
+namespace {
+
+GUITools::ButtonDrawer& Drawer() {
+    static GUITools::ButtonDrawer drawer;
+    return drawer;
+}
+
+} // namespace
+
+void GUITools::AddButtonForMethod(const std::function<void()>& method, const std::string& buttonText) {
+    if (!method) {
+        return;
+    }
+    // A copy: the drawer may replace itself while it draws.
+    const auto drawer = Drawer();
+    if (drawer && drawer(buttonText)) {
+        method();
+    }
+}
+
+GUITools::ButtonDrawer GUITools::SetButtonDrawer(ButtonDrawer drawer) {
+    return std::exchange(Drawer(), std::move(drawer));
+}
+
+} // namespace Quillmoor::Fablegrove::DebugTools
