@@ -1,17 +1,18 @@
+#include "GameSetup.h"
 #include "GameVersion.h"
 #include "framework/logging/LogManager.h"
+#include "platform/debugpanel/DebugPanel.h"
+#include "platform/di/Context.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/SceneManager.h"
 
 #include <cstdio>
-#include <cstring>
 #include <string>
 
 namespace {
 
-void PrintUsage() {
-    std::printf("Usage: fablegrove [--data-dir DIR] [--version] [--help]\n");
-}
+void PrintUsage() { std::printf("Usage: fablegrove [--data-dir DIR] [--version] [--help]\n"); }
 
 } // namespace
 
@@ -36,10 +37,17 @@ int main(int argc, char** argv) {
     }
 
     Platform::Engine::Engine engine;
-    auto log = Quillmoor::Fablegrove::LogManager::GetLogger(Quillmoor::Fablegrove::LogChannels::System);
-    log.Info(std::string("Fablegrove ") + FABLEGROVE_VERSION_TEXT + " started, data folder " +
-             Platform::Engine::Application::PersistentDataPath());
-    engine.Step(1.0 / 60.0);
-    std::printf("Fablegrove %s\n", FABLEGROVE_VERSION_TEXT);
+    Platform::DebugPanel::DebugPanel::Create();
+    {
+        Platform::Di::ContextRuntime contexts(engine);
+        Fablegrove::App::RegisterTemplatesAndScenes();
+        auto log = Quillmoor::Fablegrove::LogManager::GetLogger(Quillmoor::Fablegrove::LogChannels::System);
+        log.Info(std::string("Fablegrove ") + FABLEGROVE_VERSION_TEXT + " started, data folder " +
+                 Platform::Engine::Application::PersistentDataPath());
+        Platform::Engine::SceneManager::LoadScene(Fablegrove::App::StartScene);
+        engine.Step(1.0 / 60.0);
+        std::printf("Fablegrove %s\n", FABLEGROVE_VERSION_TEXT);
+    }
+    Platform::DebugPanel::DebugPanel::Destroy();
     return 0;
 }
