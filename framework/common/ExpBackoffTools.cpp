@@ -77,4 +77,27 @@ bool ExpBackoffTools::IsCancellation(const std::exception_ptr& error) {
     return Platform::Core::IsCancellation(error);
 }
 
+Platform::Tasks::Task<Platform::Assets::SceneInstance>
+ExpBackoffTools::LoadSceneWithExpBackoffAsync(Platform::Assets::AssetReference& assetReference, int maxRetriesCount,
+                                              Platform::Tasks::CancellationToken cancellationToken,
+                                              ExceptionHandler handleException, int minDelay, int maxDelay,
+                                              float expFactor, int jitter) {
+    std::function<Platform::Tasks::Task<Platform::Assets::SceneInstance>()> attempt = [loader = assetReference.Loader(),
+                                                                                       cancellationToken] {
+        return LoadSceneAttemptAsync(loader, cancellationToken);
+    };
+    return RetryWithExpBackoffAsync<Platform::Assets::SceneInstance>(
+        std::move(attempt), maxRetriesCount, std::move(cancellationToken), std::move(handleException), minDelay,
+        maxDelay, expFactor, jitter);
+}
+
+Platform::Tasks::Task<Platform::Assets::SceneInstance>
+ExpBackoffTools::LoadSceneAttemptAsync(std::shared_ptr<Platform::Assets::AssetReferenceLoader> loader,
+                                       Platform::Tasks::CancellationToken token) {
+    loader->Release();
+    auto load = Platform::Assets::AssetReferenceLoader::LoadSceneAsync(loader, token);
+    auto handle = co_await load;
+    co_return *handle.Result();
+}
+
 } // namespace Quillmoor::Fablegrove::Common

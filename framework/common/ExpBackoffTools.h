@@ -1,10 +1,13 @@
 #pragma once
 
+#include "platform/assets/AssetReference.h"
+#include "platform/assets/AssetTypes.h"
 #include "platform/tasks/CancellationToken.h"
 #include "platform/tasks/Task.h"
 
 #include <exception>
 #include <functional>
+#include <memory>
 
 namespace Quillmoor::Fablegrove::Common {
 
@@ -37,6 +40,22 @@ public:
                                                              int minDelay = MinDelay, int maxDelay = MaxDelay,
                                                              float expFactor = ExpFactor, int jitter = Jitter);
 
+    // Loads the asset of `assetReference` as a T, each attempt first releasing a load the reference still
+    // holds. The reference keeps the successful load; the retry may outlive the reference, whose end then
+    // fails the remaining attempt.
+    template <class T>
+    static Platform::Tasks::Task<std::shared_ptr<const T>> LoadAssetReferenceWithExpBackoffAsync(
+        Platform::Assets::AssetReference& assetReference, int maxRetriesCount = MaxRetriesCount,
+        Platform::Tasks::CancellationToken cancellationToken = {}, ExceptionHandler handleException = {},
+        int minDelay = MinDelay, int maxDelay = MaxDelay, float expFactor = ExpFactor, int jitter = Jitter);
+
+    // Loads the scene of `assetReference` in place of the loaded ones, activated at once, each attempt first
+    // releasing a load the reference still holds.
+    static Platform::Tasks::Task<Platform::Assets::SceneInstance> LoadSceneWithExpBackoffAsync(
+        Platform::Assets::AssetReference& assetReference, int maxRetriesCount = MaxRetriesCount,
+        Platform::Tasks::CancellationToken cancellationToken = {}, ExceptionHandler handleException = {},
+        int minDelay = MinDelay, int maxDelay = MaxDelay, float expFactor = ExpFactor, int jitter = Jitter);
+
     // The wait after `previousWait`: min(round-half-even(factor * previous), maxDelay) + jitter.
     static int NextDelay(int previousWait, int maxDelay, float expFactor, int jitter);
 
@@ -47,6 +66,14 @@ private:
     // Waits `milliseconds` of scaled game time, bound to the token.
     static Platform::Tasks::Task<> Wait(int milliseconds, Platform::Tasks::CancellationToken token);
     static bool IsCancellation(const std::exception_ptr& error);
+
+    template <class T>
+    static Platform::Tasks::Task<std::shared_ptr<const T>>
+    LoadReferenceAttemptAsync(std::shared_ptr<Platform::Assets::AssetReferenceLoader> loader,
+                              Platform::Tasks::CancellationToken token);
+    static Platform::Tasks::Task<Platform::Assets::SceneInstance>
+    LoadSceneAttemptAsync(std::shared_ptr<Platform::Assets::AssetReferenceLoader> loader,
+                          Platform::Tasks::CancellationToken token);
 };
 
 template <class T>
@@ -80,6 +107,30 @@ ExpBackoffTools::RetryWithExpBackoffAsync(std::function<Platform::Tasks::Task<T>
         co_await Wait(wait, cancellationToken);
         wait = NextDelay(wait, maxDelay, expFactor, jitter);
     }
+}
+
+template <class T>
+Platform::Tasks::Task<std::shared_ptr<const T>> ExpBackoffTools::LoadAssetReferenceWithExpBackoffAsync(
+    Platform::Assets::AssetReference& assetReference, int maxRetriesCount,
+    Platform::Tasks::CancellationToken cancellationToken, ExceptionHandler handleException, int minDelay, int maxDelay,
+    float expFactor, int jitter) {
+    std::function<Platform::Tasks::Task<std::shared_ptr<const T>>()> attempt = [loader = assetReference.Loader(),
+                                                                                cancellationToken] {
+        return LoadReferenceAttemptAsync<T>(loader, cancellationToken);
+    };
+    return RetryWithExpBackoffAsync<std::shared_ptr<const T>>(std::move(attempt), maxRetriesCount,
+                                                              std::move(cancellationToken), std::move(handleException),
+                                                              minDelay, maxDelay, expFactor, jitter);
+}
+
+template <class T>
+Platform::Tasks::Task<std::shared_ptr<const T>>
+ExpBackoffTools::LoadReferenceAttemptAsync(std::shared_ptr<Platform::Assets::AssetReferenceLoader> loader,
+                                           Platform::Tasks::CancellationToken token) {
+    loader->Release();
+    auto load = Platform::Assets::AssetReferenceLoader::LoadAssetAsync<T>(loader, token);
+    auto handle = co_await load;
+    co_return handle.Result();
 }
 
 } // namespace Quillmoor::Fablegrove::Common

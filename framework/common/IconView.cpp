@@ -1,0 +1,131 @@
+#include "framework/common/IconView.h"
+
+#include "framework/common/ExpBackoffTools.h"
+#include "platform/assets/Addressables.h"
+#include "platform/core/Exceptions.h"
+
+#include <functional>
+
+namespace Quillmoor::Fablegrove::Common {
+
+using Platform::Assets::AssetHandle;
+using SpriteHandle = AssetHandle<Platform::Render::Sprite>;
+
+IconView::~IconView() {
+    // A view that never woke gets no OnDestroy; what it holds still goes back.
+    if (_loading) {
+        _loading->Cancel();
+    }
+    if (_sprite.IsValid()) {
+        _sprite.Release();
+    }
+}
+
+std::shared_ptr<const Platform::Render::Sprite> IconView::Sprite() const {
+    return _sprite.IsValid() ? _sprite.Result() : nullptr;
+}
+
+void IconView::SetData(const std::string& iconAsset) {
+    ClearIcon();
+    if (!iconAsset.empty()) {
+        SetIcon(iconAsset);
+    }
+}
+
+void IconView::ClearIcon() {
+    StopLoading();
+    if (auto* image = Icon.Get()) {
+        image->Sprite = nullptr;
+    }
+    if (_sprite.IsValid()) {
+        _sprite.Release();
+    }
+    _sprite = {};
+}
+
+void IconView::SetIcon(const std::string& iconAsset) {
+    if (!Icon) {
+        return;
+    }
+    StopLoading();
+    if (iconAsset.empty()) {
+        ShowSprite();
+        return;
+    }
+    _loading.emplace(Platform::Tasks::CancellationTokenSource::CreateLinkedTokenSource(CancelOnDestroy()));
+    SetIconAsync(Platform::Engine::Ref<IconView>(this), iconAsset, _loading->Token()).Forget(GetLog());
+}
+
+void IconView::OnDestroy() {
+    AView::OnDestroy();
+    ClearIcon();
+}
+
+void IconView::ShowSprite() {
+    if (auto* image = Icon.Get()) {
+        image->Sprite = Sprite();
+    }
+}
+
+void IconView::StopLoading() {
+    if (_loading) {
+        // Moved out first: cancelling resumes the load, which must see it gone.
+        auto loading = std::move(*_loading);
+        _loading.reset();
+        Platform::Tasks::CancelAndDispose(loading);
+    }
+}
+
+void IconView::EndLoading() {
+    if (_loading) {
+        _loading->Dispose();
+        _loading.reset();
+    }
+}
+
+Platform::Tasks::Task<> IconView::SetIconAsync(Platform::Engine::Ref<IconView> self, std::string address,
+                                               Platform::Tasks::CancellationToken token) {
+    SpriteHandle handle;
+    std::exception_ptr failure;
+    try {
+        std::function<Platform::Tasks::Task<SpriteHandle>()> attempt = [address, token] {
+            return Platform::Assets::Addressables::LoadAssetAsync<Platform::Render::Sprite>(address, token);
+        };
+        auto load = ExpBackoffTools::RetryWithExpBackoffAsync<SpriteHandle>(std::move(attempt),
+                                                                            ExpBackoffTools::MaxRetriesCount, token);
+        handle = co_await load;
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    auto* view = self.Get();
+    if (token.IsCancellationRequested() || !view) {
+        // Superseded or destroyed while the result was on its way: it is never shown.
+        if (handle.IsValid()) {
+            handle.Release();
+        }
+        co_return;
+    }
+    if (failure) {
+        if (!Platform::Core::IsCancellation(failure)) {
+            GetLog().Exception(failure);
+        }
+    } else {
+        if (view->_sprite.IsValid()) {
+            view->_sprite.Release();
+        }
+        view->_sprite = handle;
+        try {
+            view->IconLoaded.Raise();
+        } catch (...) {
+            GetLog().Exception(std::current_exception());
+        }
+        if (!self || token.IsCancellationRequested()) {
+            // A handler moved the view on.
+            co_return;
+        }
+    }
+    view->EndLoading();
+    view->ShowSprite();
+}
+
+} // namespace Quillmoor::Fablegrove::Common

@@ -1,0 +1,115 @@
+#include "framework/common/TemplateView.h"
+
+#include "platform/assets/Addressables.h"
+#include "platform/core/Exceptions.h"
+#include "platform/engine/Templates.h"
+
+namespace Quillmoor::Fablegrove::Common {
+
+using Platform::Engine::GameObject;
+
+TemplateView::~TemplateView() {
+    // A view that never woke gets no OnDestroy; what it holds still goes back.
+    if (_loading) {
+        _loading->Cancel();
+    }
+    if (_template.IsValid()) {
+        _template.Release();
+    }
+}
+
+void TemplateView::SetData(const std::string& address) {
+    ClearTemplate();
+    SetTemplate(address);
+}
+
+void TemplateView::ClearTemplate() {
+    StopLoading();
+    if (auto* instance = _instance.Get()) {
+        Platform::Engine::Destroy(instance);
+    }
+    _instance = nullptr;
+    if (_template.IsValid()) {
+        _template.Release();
+    }
+    _template = {};
+}
+
+void TemplateView::OnDestroy() {
+    AView::OnDestroy();
+    ClearTemplate();
+}
+
+void TemplateView::SetTemplate(const std::string& address) {
+    if (address.empty()) {
+        return;
+    }
+    StopLoading();
+    _loading.emplace(Platform::Tasks::CancellationTokenSource::CreateLinkedTokenSource(CancelOnDestroy()));
+    SetTemplateAsync(Platform::Engine::Ref<TemplateView>(this), address, _loading->Token()).Forget(GetLog());
+}
+
+void TemplateView::EndLoading() {
+    if (_loading) {
+        _loading->Dispose();
+        _loading.reset();
+    }
+}
+
+void TemplateView::StopLoading() {
+    if (_loading) {
+        // Moved out first: cancelling resumes the load, which must see it gone.
+        auto loading = std::move(*_loading);
+        _loading.reset();
+        Platform::Tasks::CancelAndDispose(loading);
+    }
+}
+
+Platform::Tasks::Task<> TemplateView::SetTemplateAsync(Platform::Engine::Ref<TemplateView> self, std::string address,
+                                                       Platform::Tasks::CancellationToken token) {
+    Platform::Assets::AssetHandle<GameObject> handle;
+    std::exception_ptr failure;
+    try {
+        auto load = Platform::Assets::Addressables::LoadAssetAsync<GameObject>(address, token);
+        handle = co_await load;
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    auto* view = self.Get();
+    if (token.IsCancellationRequested() || !view) {
+        // Superseded or destroyed while the result was on its way: it is never shown.
+        if (handle.IsValid()) {
+            handle.Release();
+        }
+        co_return;
+    }
+    if (failure) {
+        view->EndLoading();
+        if (!Platform::Core::IsCancellation(failure)) {
+            GetLog().Exception(failure);
+        }
+        co_return;
+    }
+    view->_template = handle;
+    try {
+        auto& parent = view->Root ? *view->Root : view->GetTransform();
+        const auto& instantiator = view->Instantiator();
+        auto& instance = instantiator ? instantiator->InstantiatePrefab(*handle.Result(), &parent)
+                                      : Platform::Engine::Templates::Instantiate(*handle.Result(), &parent);
+        if (!self || token.IsCancellationRequested()) {
+            // The new object's wake-up replaced or destroyed the view.
+            Platform::Engine::Destroy(instance);
+            co_return;
+        }
+        view->_instance = &instance;
+        view->OnTemplateInstantiated(instance);
+    } catch (...) {
+        GetLog().Exception(std::current_exception());
+    }
+    // Unless the hook moved on to another address.
+    if (self && !token.IsCancellationRequested()) {
+        view->EndLoading();
+    }
+}
+
+} // namespace Quillmoor::Fablegrove::Common
