@@ -29,32 +29,8 @@ Platform::Tasks::Task<> ExpBackoffTools::RetryWithExpBackoffAsync(std::function<
                                                                   Platform::Tasks::CancellationToken cancellationToken,
                                                                   ExceptionHandler handleException, int minDelay,
                                                                   int maxDelay, float expFactor, int jitter) {
-    if (!awaitedTask) {
-        throw Platform::Core::ArgumentNullException("awaitedTask");
-    }
-    int attempts = 0;
-    int wait = minDelay;
-    while (true) {
-        std::exception_ptr failure;
-        try {
-            auto attempt = awaitedTask();
-            co_await attempt;
-            co_return;
-        } catch (...) {
-            failure = std::current_exception();
-        }
-        if (IsCancellation(failure)) {
-            std::rethrow_exception(failure);
-        }
-        if (handleException) {
-            handleException(failure);
-        }
-        if (maxRetriesCount >= 0 && ++attempts >= maxRetriesCount) {
-            std::rethrow_exception(failure);
-        }
-        co_await Wait(wait, cancellationToken);
-        wait = NextDelay(wait, maxDelay, expFactor, jitter);
-    }
+    return RetryWithExpBackoffAsync<void>(std::move(awaitedTask), maxRetriesCount, std::move(cancellationToken),
+                                          std::move(handleException), minDelay, maxDelay, expFactor, jitter);
 }
 
 int ExpBackoffTools::NextDelay(int previousWait, int maxDelay, float expFactor, int jitter) {

@@ -7,6 +7,7 @@
 
 #include <exception>
 #include <functional>
+#include <type_traits>
 #include <memory>
 
 namespace Quillmoor::Fablegrove::Common {
@@ -91,7 +92,12 @@ ExpBackoffTools::RetryWithExpBackoffAsync(std::function<Platform::Tasks::Task<T>
         std::exception_ptr failure;
         try {
             auto attempt = awaitedTask();
-            co_return co_await attempt;
+            if constexpr (std::is_void_v<T>) {
+                co_await attempt;
+                co_return;
+            } else {
+                co_return co_await attempt;
+            }
         } catch (...) {
             failure = std::current_exception();
         }
