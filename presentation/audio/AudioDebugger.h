@@ -1,0 +1,26 @@
+#pragma once
+
+#include "framework/debugtools/AServiceMonoDebugger.h"
+#include "platform/engine/Component.h"
+#include "presentation/audio/IAudioService.h"
+
+#include <string>
+
+namespace Quillmoor::Fablegrove::Audio {
+
+// A switch per channel, on while the channel is heard.
+class AudioDebugger final
+    : public Platform::Engine::ComponentT<AudioDebugger, DebugTools::AServiceMonoDebugger<IAudioService>> {
+public:
+    std::string OptionCategory() const override { return "Audio"; }
+
+protected:
+    void Start() override;
+
+private:
+    bool IsOn(AudioChannel channel) const;
+    // The row is refreshed even when nothing changed, since the mixer may have refused the change.
+    void SetChannel(AudioChannel channel, bool toggle);
+};
+
+} // namespace Quillmoor::Fablegrove::Audio
