@@ -2,7 +2,9 @@
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Math.h"
+#include "platform/render/Sprite.h"
 
+#include <memory>
 #include <string>
 
 namespace Platform::Render {
@@ -15,6 +17,11 @@ public:
     bool RaycastTarget = true;
     // A named material the renderer knows ("" for the default one).
     std::string Material;
+
+    // What the renderer draws for a graphic it has no special knowledge of: this sprite stretched over the
+    // rectangle (nothing when null), tinted by DrawColor. Images and texts are drawn their own way.
+    virtual std::shared_ptr<const Render::Sprite> DrawSprite() const { return nullptr; }
+    virtual Engine::Color DrawColor() const { return Color; }
 };
 
 } // namespace Platform::Render

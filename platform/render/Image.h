@@ -18,6 +18,13 @@ public:
     FillMethod Fill = FillMethod::Horizontal;
     float FillAmount = 1.f;
     bool PreserveAspect = false;
+    // Filled images: where the fill starts. Horizontal: 0 left, 1 right. Vertical: 0 bottom, 1 top.
+    // Radial: 0 top, 1 right, 2 bottom, 3 left.
+    int FillOrigin = 0;
+    // Radial fills only.
+    bool FillClockwise = true;
+    // Sliced images: scales the sprite's borders (2 draws them twice as thick).
+    float PixelsPerUnitMultiplier = 1.f;
 };
 
 } // namespace Platform::Render

@@ -1,0 +1,63 @@
+#include "flow/network/LogMasking.h"
+
+#include "flow/network/NetworkExceptions.h"
+#include "platform/json/Json.h"
+
+#include <algorithm>
+#include <cctype>
+#include <nlohmann/json.hpp>
+
+namespace Quillmoor::Fablegrove::Network {
+
+namespace {
+bool IsSecretName(const std::string& name) {
+    std::string lower(name);
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return lower == "token" || lower == "refreshtoken";
+}
+
+void Mask(Platform::Json::JsonValue& value) {
+    if (value.is_object()) {
+        for (auto& [key, member] : value.items()) {
+            if (IsSecretName(key) && !member.is_null()) {
+                member = "***";
+            } else {
+                Mask(member);
+            }
+        }
+    } else if (value.is_array()) {
+        for (auto& element : value) {
+            Mask(element);
+        }
+    }
+}
+} // namespace
+
+std::string MaskBodyForLog(std::string_view body) {
+    if (body.empty()) {
+        return {};
+    }
+    try {
+        auto json = Platform::Json::Parse(body);
+        Mask(json);
+        return Platform::Json::Dump(json);
+    } catch (...) {
+        return "<" + std::to_string(body.size()) + " bytes, not JSON>";
+    }
+}
+
+bool IsWebRequestStatus(const std::exception_ptr& error, long status) {
+    if (!error) {
+        return false;
+    }
+    try {
+        std::rethrow_exception(error);
+    } catch (const WebRequestException& failure) {
+        return failure.Status() == status;
+    } catch (...) {
+        return false;
+    }
+}
+
+} // namespace Quillmoor::Fablegrove::Network

@@ -1,0 +1,11 @@
+#include "framework/appstate/AppStateInstaller.h"
+
+#include "framework/appstate/AppStateService.h"
+
+namespace Quillmoor::Fablegrove::AppState {
+
+void AppStateInstaller::InstallBindings(Platform::Di::DiContainer& container) {
+    container.BindInterfacesAndSelfTo<AppStateService>().AsSingle();
+}
+
+} // namespace Quillmoor::Fablegrove::AppState

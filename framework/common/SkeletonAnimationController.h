@@ -1,0 +1,40 @@
+#pragma once
+
+#include "platform/anim/Animator.h"
+#include "platform/anim/SkeletonData.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/Ref.h"
+
+#include <memory>
+#include <vector>
+
+namespace Quillmoor::Fablegrove::Common {
+
+// Lets an animator clip choose the skeleton's animation: the clip animates the index, and each time the
+// animator has applied its properties, the animation at that index plays once on track 0.
+class SkeletonAnimationController final : public Platform::Engine::ComponentT<SkeletonAnimationController>,
+                                          public Platform::Anim::IAnimatorListener {
+public:
+    SkeletonAnimationController() = default;
+    explicit SkeletonAnimationController(
+        std::vector<std::shared_ptr<const Platform::Anim::SkeletalAnimation>> animations)
+        : _animations(std::move(animations)) {}
+    SkeletonAnimationController(const SkeletonAnimationController& other)
+        : ComponentT(other), _animations(other._animations), _animationIndex(other._animationIndex) {}
+
+    int AnimationIndex() const noexcept { return _animationIndex; }
+    // What the animator's clips write.
+    void SetAnimationIndex(int index) noexcept { _animationIndex = index; }
+
+    void OnDidApplyAnimationProperties() override;
+
+protected:
+    void Awake() override;
+
+private:
+    std::vector<std::shared_ptr<const Platform::Anim::SkeletalAnimation>> _animations;
+    int _animationIndex = 0;
+    Platform::Engine::Ref<Platform::Engine::Component> _animationState;
+};
+
+} // namespace Quillmoor::Fablegrove::Common

@@ -1,0 +1,11 @@
+#include "framework/multitouch/MultiTouchInstaller.h"
+
+#include "framework/multitouch/MultiTouchService.h"
+
+namespace Quillmoor::Fablegrove::MultiTouch {
+
+void MultiTouchInstaller::InstallBindings(Platform::Di::DiContainer& container) {
+    container.BindInterfacesTo<MultiTouchService>().AsSingle().WithArguments(_multiTouchEnabled);
+}
+
+} // namespace Quillmoor::Fablegrove::MultiTouch

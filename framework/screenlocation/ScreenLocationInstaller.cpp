@@ -1,0 +1,11 @@
+#include "framework/screenlocation/ScreenLocationInstaller.h"
+
+#include "framework/screenlocation/ScreenLocationService.h"
+
+namespace Quillmoor::Fablegrove::ScreenLocation {
+
+void ScreenLocationInstaller::InstallProductionBindings() {
+    Container().BindInterfacesAndSelfTo<ScreenLocationService>().AsSingle();
+}
+
+} // namespace Quillmoor::Fablegrove::ScreenLocation

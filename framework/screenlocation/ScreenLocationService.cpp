@@ -1,0 +1,27 @@
+#include "framework/screenlocation/ScreenLocationService.h"
+
+#include "framework/common/CameraFinder.h"
+#include "platform/engine/Camera.h"
+
+namespace Quillmoor::Fablegrove::ScreenLocation {
+
+using Platform::Engine::Vector3;
+
+Vector3 ScreenLocationService::GetLocation(const std::string& location) const {
+    auto it = _mapLocations.find(location);
+    if (it == _mapLocations.end() || !it->second) {
+        return Vector3();
+    }
+    auto& transform = *it->second;
+    auto* camera = Common::CameraFinder::GetCameraForTransform(transform);
+    if (!camera) {
+        return Vector3();
+    }
+    return camera->WorldToScreenPoint(transform.Position());
+}
+
+void ScreenLocationService::SetLocation(const std::string& location, Platform::Engine::Transform* origin) {
+    _mapLocations[location] = origin;
+}
+
+} // namespace Quillmoor::Fablegrove::ScreenLocation

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <string>
+
+namespace Platform::Anim {
+
+// The animator triggers a selectable control sets for each of its looks.
+struct AnimationTriggers {
+    std::string NormalTrigger = "Normal";
+    std::string HighlightedTrigger = "Highlighted";
+    std::string PressedTrigger = "Pressed";
+    std::string SelectedTrigger = "Selected";
+    std::string DisabledTrigger = "Disabled";
+};
+
+} // namespace Platform::Anim

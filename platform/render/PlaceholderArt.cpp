@@ -1,0 +1,705 @@
+#include "platform/render/PlaceholderArt.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <functional>
+#include <map>
+
+namespace Platform::Render::PlaceholderArt {
+
+using Engine::Color;
+using Engine::Vector2;
+
+namespace {
+
+// ---- drawing --------------------------------------------------------------------------------------------
+
+// A shape as a signed distance in pixels (negative inside) and the box it stays in, so filling it only
+// visits the pixels it can touch.
+struct Shape {
+    std::function<float(Vector2)> distance;
+    Vector2 min;
+    Vector2 max;
+};
+
+// Float RGBA with straight alpha; shapes are blended over what is there with one pixel of anti-aliasing.
+class Raster {
+public:
+    Raster(int width, int height)
+        : _width(width), _height(height), _pixels(static_cast<std::size_t>(width * height), Color::Clear()) {}
+
+    void Fill(const Shape& shape, Color color) {
+        const int x0 = std::max(0, static_cast<int>(std::floor(shape.min.x - 1.f)));
+        const int y0 = std::max(0, static_cast<int>(std::floor(shape.min.y - 1.f)));
+        const int x1 = std::min(_width, static_cast<int>(std::ceil(shape.max.x + 1.f)));
+        const int y1 = std::min(_height, static_cast<int>(std::ceil(shape.max.y + 1.f)));
+        for (int y = y0; y < y1; ++y) {
+            for (int x = x0; x < x1; ++x) {
+                const float d = shape.distance({static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f});
+                const float coverage = std::clamp(0.5f - d, 0.f, 1.f);
+                if (coverage > 0.f) {
+                    Blend(x, y, color.WithAlpha(color.a * coverage));
+                }
+            }
+        }
+    }
+
+    // Blends `color` by a coverage mask of the raster's size.
+    void FillMask(const std::vector<float>& mask, Color color) {
+        for (std::size_t i = 0; i < mask.size(); ++i) {
+            if (mask[i] > 0.f) {
+                Blend(static_cast<int>(i) % _width, static_cast<int>(i) / _width,
+                      color.WithAlpha(color.a * std::min(mask[i], 1.f)));
+            }
+        }
+    }
+
+    int Width() const { return _width; }
+    int Height() const { return _height; }
+
+    std::shared_ptr<const Sprite> ToSprite(std::string name, float border = 0.f) const {
+        auto texture = std::make_shared<Texture>();
+        texture->Name = name;
+        texture->Width = _width;
+        texture->Height = _height;
+        texture->Pixels.reserve(_pixels.size() * 4);
+        for (const auto& p : _pixels) {
+            for (const float channel : {p.r, p.g, p.b, p.a}) {
+                texture->Pixels.push_back(
+                    static_cast<std::uint8_t>(std::lround(std::clamp(channel, 0.f, 1.f) * 255.f)));
+            }
+        }
+        auto sprite = std::make_shared<Sprite>();
+        sprite->Name = std::move(name);
+        sprite->SourceTexture = std::move(texture);
+        sprite->Region = Engine::Rect(0.f, 0.f, static_cast<float>(_width), static_cast<float>(_height));
+        sprite->BorderLeft = sprite->BorderRight = sprite->BorderTop = sprite->BorderBottom = border;
+        return sprite;
+    }
+
+private:
+    void Blend(int x, int y, Color source) {
+        Color& target = _pixels[static_cast<std::size_t>(y * _width + x)];
+        const float outAlpha = source.a + target.a * (1.f - source.a);
+        if (outAlpha <= 0.f) {
+            return;
+        }
+        const auto mix = [&](float s, float t) { return (s * source.a + t * target.a * (1.f - source.a)) / outAlpha; };
+        target = Color(mix(source.r, target.r), mix(source.g, target.g), mix(source.b, target.b), outAlpha);
+    }
+
+    int _width;
+    int _height;
+    std::vector<Color> _pixels;
+};
+
+Color Shade(Color c, float factor) {
+    return {std::clamp(c.r * factor, 0.f, 1.f), std::clamp(c.g * factor, 0.f, 1.f), std::clamp(c.b * factor, 0.f, 1.f),
+            c.a};
+}
+Color Lighten(Color c, float amount) {
+    return Color::Lerp(c, Color::White().WithAlpha(c.a), amount);
+}
+
+Shape CircleShape(Vector2 centre, float radius) {
+    return {[=](Vector2 p) { return Vector2::Distance(p, centre) - radius; }, centre - Vector2{radius, radius},
+            centre + Vector2{radius, radius}};
+}
+
+Shape RoundedBoxShape(Vector2 centre, Vector2 half, float radius) {
+    return {
+        [=](Vector2 p) {
+            const Vector2 q{std::fabs(p.x - centre.x) - half.x + radius, std::fabs(p.y - centre.y) - half.y + radius};
+            const Vector2 outside{std::max(q.x, 0.f), std::max(q.y, 0.f)};
+            return outside.Magnitude() + std::min(std::max(q.x, q.y), 0.f) - radius;
+        },
+        centre - half, centre + half};
+}
+
+// Any simple polygon, convex or not: distance to the nearest edge, negative inside (even-odd rule).
+Shape PolygonShape(std::vector<Vector2> points) {
+    Vector2 min = points.front();
+    Vector2 max = points.front();
+    for (const auto& p : points) {
+        min = Vector2::Min(min, p);
+        max = Vector2::Max(max, p);
+    }
+    return {[points = std::move(points)](Vector2 p) {
+                float best = 1e30f;
+                bool inside = false;
+                for (std::size_t i = 0, j = points.size() - 1; i < points.size(); j = i++) {
+                    const Vector2 a = points[j];
+                    const Vector2 b = points[i];
+                    const Vector2 edge = b - a;
+                    const float t =
+                        std::clamp(Vector2::Dot(p - a, edge) / std::max(edge.SqrMagnitude(), 1e-6f), 0.f, 1.f);
+                    best = std::min(best, Vector2::Distance(p, a + edge * t));
+                    if ((a.y > p.y) != (b.y > p.y) && p.x < (b.x - a.x) * (p.y - a.y) / (b.y - a.y) + a.x) {
+                        inside = !inside;
+                    }
+                }
+                return inside ? -best : best;
+            },
+            min, max};
+}
+
+// Grows (positive) or shrinks a shape by `amount` pixels.
+Shape Grow(Shape shape, float amount) {
+    return {[distance = std::move(shape.distance), amount](Vector2 p) { return distance(p) - amount; },
+            shape.min - Vector2{amount, amount}, shape.max + Vector2{amount, amount}};
+}
+
+// What is in `outer` but not in `inner`.
+Shape Ring(Shape outer, Shape inner) {
+    return {[o = std::move(outer.distance), i = std::move(inner.distance)](Vector2 p) { return std::max(o(p), -i(p)); },
+            outer.min, outer.max};
+}
+
+std::vector<Vector2> RegularPolygon(Vector2 centre, float radius, int sides, float startDegrees) {
+    std::vector<Vector2> points;
+    for (int i = 0; i < sides; ++i) {
+        const float a =
+            (startDegrees + 360.f * static_cast<float>(i) / static_cast<float>(sides)) * Engine::Mathf::Deg2Rad;
+        points.push_back({centre.x + radius * std::cos(a), centre.y - radius * std::sin(a)});
+    }
+    return points;
+}
+
+std::vector<Vector2> StarPoints(Vector2 centre, float outer, float inner, int tips) {
+    std::vector<Vector2> points;
+    for (int i = 0; i < tips * 2; ++i) {
+        const float r = i % 2 == 0 ? outer : inner;
+        const float a = (90.f + 180.f * static_cast<float>(i) / static_cast<float>(tips)) * Engine::Mathf::Deg2Rad;
+        points.push_back({centre.x + r * std::cos(a), centre.y - r * std::sin(a)});
+    }
+    return points;
+}
+
+// Points given in 0..1 of a square `size` pixels wide, y down.
+std::vector<Vector2> Scaled(std::initializer_list<Vector2> unit, float size) {
+    std::vector<Vector2> points;
+    for (const auto& p : unit) {
+        points.push_back(p * size);
+    }
+    return points;
+}
+
+// ---- a 5 x 7 pixel font for labels and tier numbers -----------------------------------------------------
+
+struct Glyph {
+    char character;
+    std::array<const char*, 7> rows;
+};
+
+constexpr Glyph Glyphs[] = {
+    {'0', {".###.", "#...#", "#..##", "#.#.#", "##..#", "#...#", ".###."}},
+    {'1', {"..#..", ".##..", "..#..", "..#..", "..#..", "..#..", ".###."}},
+    {'2', {".###.", "#...#", "....#", "...#.", "..#..", ".#...", "#####"}},
+    {'3', {"####.", "....#", "....#", ".###.", "....#", "....#", "####."}},
+    {'4', {"...#.", "..##.", ".#.#.", "#..#.", "#####", "...#.", "...#."}},
+    {'5', {"#####", "#....", "####.", "....#", "....#", "#...#", ".###."}},
+    {'6', {"..##.", ".#...", "#....", "####.", "#...#", "#...#", ".###."}},
+    {'7', {"#####", "....#", "...#.", "..#..", ".#...", ".#...", ".#..."}},
+    {'8', {".###.", "#...#", "#...#", ".###.", "#...#", "#...#", ".###."}},
+    {'9', {".###.", "#...#", "#...#", ".####", "....#", "...#.", ".##.."}},
+    {'A', {".###.", "#...#", "#...#", "#####", "#...#", "#...#", "#...#"}},
+    {'B', {"####.", "#...#", "#...#", "####.", "#...#", "#...#", "####."}},
+    {'C', {".###.", "#...#", "#....", "#....", "#....", "#...#", ".###."}},
+    {'D', {"###..", "#..#.", "#...#", "#...#", "#...#", "#..#.", "###.."}},
+    {'E', {"#####", "#....", "#....", "####.", "#....", "#....", "#####"}},
+    {'F', {"#####", "#....", "#....", "####.", "#....", "#....", "#...."}},
+    {'G', {".###.", "#...#", "#....", "#.###", "#...#", "#...#", ".####"}},
+    {'H', {"#...#", "#...#", "#...#", "#####", "#...#", "#...#", "#...#"}},
+    {'I', {".###.", "..#..", "..#..", "..#..", "..#..", "..#..", ".###."}},
+    {'J', {"..###", "...#.", "...#.", "...#.", "...#.", "#..#.", ".##.."}},
+    {'K', {"#...#", "#..#.", "#.#..", "##...", "#.#..", "#..#.", "#...#"}},
+    {'L', {"#....", "#....", "#....", "#....", "#....", "#....", "#####"}},
+    {'M', {"#...#", "##.##", "#.#.#", "#.#.#", "#...#", "#...#", "#...#"}},
+    {'N', {"#...#", "#...#", "##..#", "#.#.#", "#..##", "#...#", "#...#"}},
+    {'O', {".###.", "#...#", "#...#", "#...#", "#...#", "#...#", ".###."}},
+    {'P', {"####.", "#...#", "#...#", "####.", "#....", "#....", "#...."}},
+    {'Q', {".###.", "#...#", "#...#", "#...#", "#.#.#", "#..#.", ".##.#"}},
+    {'R', {"####.", "#...#", "#...#", "####.", "#.#..", "#..#.", "#...#"}},
+    {'S', {".####", "#....", "#....", ".###.", "....#", "....#", "####."}},
+    {'T', {"#####", "..#..", "..#..", "..#..", "..#..", "..#..", "..#.."}},
+    {'U', {"#...#", "#...#", "#...#", "#...#", "#...#", "#...#", ".###."}},
+    {'V', {"#...#", "#...#", "#...#", "#...#", "#...#", ".#.#.", "..#.."}},
+    {'W', {"#...#", "#...#", "#...#", "#.#.#", "#.#.#", "#.#.#", ".#.#."}},
+    {'X', {"#...#", "#...#", ".#.#.", "..#..", ".#.#.", "#...#", "#...#"}},
+    {'Y', {"#...#", "#...#", ".#.#.", "..#..", "..#..", "..#..", "..#.."}},
+    {'Z', {"#####", "....#", "...#.", "..#..", ".#...", "#....", "#####"}},
+    {'+', {".....", "..#..", "..#..", "#####", "..#..", "..#..", "....."}},
+    {'-', {".....", ".....", ".....", "#####", ".....", ".....", "....."}},
+    {'x', {".....", "#...#", ".#.#.", "..#..", ".#.#.", "#...#", "....."}},
+    {'?', {".###.", "#...#", "....#", "...#.", "..#..", ".....", "..#.."}},
+    {'!', {"..#..", "..#..", "..#..", "..#..", "..#..", ".....", "..#.."}},
+    {'/', {"....#", "....#", "...#.", "..#..", ".#...", "#....", "#...."}},
+    {'%', {"##..#", "##..#", "...#.", "..#..", ".#...", "#..##", "#..##"}},
+};
+
+const Glyph* FindGlyph(char c) {
+    if (c >= 'a' && c <= 'z' && c != 'x') {
+        c = static_cast<char>(c - 'a' + 'A');
+    }
+    for (const auto& glyph : Glyphs) {
+        if (glyph.character == c) {
+            return &glyph;
+        }
+    }
+    return nullptr;
+}
+
+bool Drawable(std::string_view label) {
+    return !label.empty() && label.size() <= 3 &&
+           std::all_of(label.begin(), label.end(), [](char c) { return FindGlyph(c) != nullptr; });
+}
+
+// Draws `label` centred on `centre`, each font pixel a `cell` pixel square, with a shadow below it.
+void DrawLabel(Raster& raster, std::string_view label, Vector2 centre, float cell, Color color, Color shadow) {
+    const float width = (static_cast<float>(label.size()) * 6.f - 1.f) * cell;
+    const float height = 7.f * cell;
+    const Vector2 origin{centre.x - width / 2.f, centre.y - height / 2.f};
+    const auto mask = [&](Vector2 offset) {
+        std::vector<float> coverage(static_cast<std::size_t>(raster.Width() * raster.Height()), 0.f);
+        for (std::size_t i = 0; i < label.size(); ++i) {
+            const Glyph* glyph = FindGlyph(label[i]);
+            for (int row = 0; row < 7; ++row) {
+                for (int column = 0; column < 5; ++column) {
+                    if (glyph->rows[static_cast<std::size_t>(row)][column] != '#') {
+                        continue;
+                    }
+                    // The cell's area over each pixel it touches.
+                    const float cx =
+                        origin.x + offset.x + (static_cast<float>(i) * 6.f + static_cast<float>(column)) * cell;
+                    const float cy = origin.y + offset.y + static_cast<float>(row) * cell;
+                    for (int y = std::max(0, static_cast<int>(cy));
+                         y < std::min(raster.Height(), static_cast<int>(std::ceil(cy + cell))); ++y) {
+                        for (int x = std::max(0, static_cast<int>(cx));
+                             x < std::min(raster.Width(), static_cast<int>(std::ceil(cx + cell))); ++x) {
+                            const float w =
+                                std::min(cx + cell, static_cast<float>(x + 1)) - std::max(cx, static_cast<float>(x));
+                            const float h =
+                                std::min(cy + cell, static_cast<float>(y + 1)) - std::max(cy, static_cast<float>(y));
+                            if (w > 0.f && h > 0.f) {
+                                coverage[static_cast<std::size_t>(y * raster.Width() + x)] += w * h;
+                            }
+                        }
+                    }
+                }
+            }
+        }
+        return coverage;
+    };
+    const float drop = std::max(1.f, cell / 3.f);
+    if (shadow.a > 0.f) {
+        raster.FillMask(mask({drop, drop}), shadow);
+    }
+    raster.FillMask(mask({0.f, 0.f}), color);
+}
+
+// ---- the art --------------------------------------------------------------------------------------------
+
+struct NamedColor {
+    const char* name;
+    Color color;
+};
+
+constexpr NamedColor ButtonPalette[] = {
+    {"green", Color::FromBytes(76, 175, 80)},   {"blue", Color::FromBytes(66, 133, 214)},
+    {"red", Color::FromBytes(220, 76, 70)},     {"yellow", Color::FromBytes(240, 190, 50)},
+    {"gray", Color::FromBytes(140, 146, 156)},  {"purple", Color::FromBytes(150, 95, 205)},
+    {"orange", Color::FromBytes(240, 140, 50)}, {"teal", Color::FromBytes(40, 170, 170)},
+};
+
+struct PanelPreset {
+    const char* name;
+    Color fill;
+    Color border;
+};
+
+constexpr PanelPreset PanelPalette[] = {
+    {"light", Color::FromBytes(250, 246, 236), Color::FromBytes(170, 150, 120)},
+    {"dark", Color::FromBytes(48, 52, 64, 235), Color::FromBytes(20, 22, 28)},
+    {"parchment", Color::FromBytes(240, 222, 180), Color::FromBytes(150, 110, 60)},
+    {"blue", Color::FromBytes(210, 230, 250), Color::FromBytes(70, 110, 170)},
+    {"frame", Color::FromBytes(255, 255, 255, 0), Color::FromBytes(255, 255, 255)},
+};
+
+std::optional<Color> ButtonColor(std::string_view name) {
+    for (const auto& entry : ButtonPalette) {
+        if (name == entry.name) {
+            return entry.color;
+        }
+    }
+    return std::nullopt;
+}
+
+constexpr std::array<const char*, 6> ShapeNames = {"circle", "square", "diamond", "triangle", "hexagon", "star"};
+constexpr std::array<const char*, 5> CurrencyNames = {"energy", "hard", "star", "token", "dust"};
+
+Color ShapeColor(ItemShape shape) {
+    switch (shape) {
+    case ItemShape::Circle:
+        return Color::FromBytes(226, 84, 84);
+    case ItemShape::Square:
+        return Color::FromBytes(70, 130, 220);
+    case ItemShape::Diamond:
+        return Color::FromBytes(160, 92, 214);
+    case ItemShape::Triangle:
+        return Color::FromBytes(76, 180, 92);
+    case ItemShape::Hexagon:
+        return Color::FromBytes(242, 150, 48);
+    case ItemShape::Star:
+        return Color::FromBytes(240, 200, 52);
+    }
+    return Color::White();
+}
+
+constexpr Color Ink = Color::FromBytes(40, 34, 44);
+
+std::map<std::string, std::shared_ptr<const Sprite>, std::less<>>& Cache() {
+    static std::map<std::string, std::shared_ptr<const Sprite>, std::less<>> cache;
+    return cache;
+}
+
+std::shared_ptr<const Sprite> Cached(const std::string& address,
+                                     const std::function<std::shared_ptr<const Sprite>()>& make) {
+    auto& cache = Cache();
+    if (auto found = cache.find(address); found != cache.end()) {
+        return found->second;
+    }
+    auto sprite = make();
+    cache.emplace(address, sprite);
+    return sprite;
+}
+
+std::shared_ptr<const Sprite> MakePanel(const std::string& name, Color fill, Color border) {
+    constexpr int size = 96;
+    constexpr float radius = 22.f;
+    constexpr float line = 5.f;
+    const Vector2 centre{size / 2.f, size / 2.f};
+    const Vector2 half{size / 2.f - 1.f, size / 2.f - 1.f};
+    const auto outer = RoundedBoxShape(centre, half, radius);
+    const auto inner = RoundedBoxShape(centre, half - Vector2{line, line}, radius - line);
+    // The border is a ring, so a see-through fill stays see-through.
+    Raster result(size, size);
+    result.Fill(Ring(outer, inner), border);
+    result.Fill(inner, fill);
+    return result.ToSprite(name, radius + line + 4.f);
+}
+
+std::shared_ptr<const Sprite> MakeButton(const std::string& name, Color face) {
+    constexpr int size = 96;
+    constexpr float radius = 20.f;
+    Raster raster(size, size);
+    const Vector2 half{size / 2.f - 2.f, size / 2.f - 6.f};
+    // A darker base under the face makes it look raised.
+    raster.Fill(RoundedBoxShape({size / 2.f, size / 2.f + 4.f}, half, radius), Shade(face, 0.55f));
+    raster.Fill(RoundedBoxShape({size / 2.f, size / 2.f - 2.f}, half, radius), Shade(face, 0.8f));
+    raster.Fill(RoundedBoxShape({size / 2.f, size / 2.f - 2.f}, half - Vector2{3.f, 3.f}, radius - 3.f), face);
+    raster.Fill(RoundedBoxShape({size / 2.f, size / 2.f - 14.f}, {half.x - 10.f, 8.f}, 8.f),
+                Lighten(face, 0.35f).WithAlpha(0.6f));
+    return raster.ToSprite(name, radius + 10.f);
+}
+
+std::shared_ptr<const Sprite> MakeIcon(const std::string& name, Color background, std::string_view label) {
+    constexpr int size = 96;
+    Raster raster(size, size);
+    const Vector2 centre{size / 2.f, size / 2.f};
+    raster.Fill(CircleShape(centre, 46.f), Shade(background, 0.6f));
+    raster.Fill(CircleShape(centre, 41.f), background);
+    raster.Fill(CircleShape({centre.x - 12.f, centre.y - 16.f}, 14.f), Color::White().WithAlpha(0.18f));
+    const float cell = label.size() == 1 ? 7.f : (label.size() == 2 ? 5.f : 4.f);
+    DrawLabel(raster, label, centre, cell, Color::White(), Shade(background, 0.45f));
+    return raster.ToSprite(name);
+}
+
+Shape ItemOutline(ItemShape shape, Vector2 centre, float radius) {
+    switch (shape) {
+    case ItemShape::Circle:
+        return CircleShape(centre, radius);
+    case ItemShape::Square:
+        return RoundedBoxShape(centre, {radius * 0.86f, radius * 0.86f}, radius * 0.18f);
+    case ItemShape::Diamond:
+        return PolygonShape(RegularPolygon(centre, radius * 1.05f, 4, 90.f));
+    case ItemShape::Triangle:
+        return PolygonShape(RegularPolygon({centre.x, centre.y + radius * 0.15f}, radius * 1.1f, 3, 90.f));
+    case ItemShape::Hexagon:
+        return PolygonShape(RegularPolygon(centre, radius, 6, 90.f));
+    case ItemShape::Star:
+        return PolygonShape(StarPoints(centre, radius * 1.08f, radius * 0.48f, 5));
+    }
+    return CircleShape(centre, radius);
+}
+
+std::shared_ptr<const Sprite> MakeItem(const std::string& name, ItemShape shape, int tier) {
+    constexpr int size = 128;
+    Raster raster(size, size);
+    const Color base = ShapeColor(shape);
+    // Higher tiers are a little larger and deeper in colour.
+    const float growth = static_cast<float>(std::min(tier, 10) - 1) / 9.f;
+    const float radius = 38.f + 10.f * growth;
+    const Color fill = Shade(base, 1.08f - 0.25f * growth);
+    const Vector2 centre{size / 2.f - 6.f, size / 2.f - 4.f};
+    const auto outline = ItemOutline(shape, centre, radius);
+    raster.Fill(Grow(ItemOutline(shape, {centre.x + 3.f, centre.y + 4.f}, radius), 2.f), Color(0.f, 0.f, 0.f, 0.25f));
+    raster.Fill(Grow(outline, 3.f), Shade(fill, 0.55f));
+    raster.Fill(outline, fill);
+    // A soft highlight at the top left, kept inside the shape.
+    const auto highlight = CircleShape({centre.x - radius * 0.3f, centre.y - radius * 0.35f}, radius * 0.45f);
+    raster.Fill({[inside = Grow(outline, -radius * 0.2f).distance, spot = highlight.distance](Vector2 p) {
+                     return std::max(inside(p), spot(p));
+                 },
+                 highlight.min, highlight.max},
+                Color::White().WithAlpha(0.3f));
+    // Tier badge at the bottom right.
+    const Vector2 badge{size - 24.f, size - 24.f};
+    raster.Fill(CircleShape(badge, 21.f), Ink);
+    raster.Fill(CircleShape(badge, 18.f), Color::White());
+    const std::string digits = std::to_string(tier);
+    DrawLabel(raster, digits, badge, digits.size() == 1 ? 3.4f : 2.6f, Ink, Color(0.f, 0.f, 0.f, 0.f));
+    return raster.ToSprite(name);
+}
+
+std::shared_ptr<const Sprite> MakeCurrency(const std::string& name, Currency currency) {
+    constexpr int size = 96;
+    constexpr auto s = static_cast<float>(size);
+    Raster raster(size, size);
+    const Vector2 centre{s / 2.f, s / 2.f};
+    switch (currency) {
+    case Currency::Energy: {
+        const auto bolt = PolygonShape(Scaled({{0.60f, 0.04f},
+                                               {0.20f, 0.56f},
+                                               {0.46f, 0.56f},
+                                               {0.36f, 0.96f},
+                                               {0.80f, 0.40f},
+                                               {0.54f, 0.40f},
+                                               {0.66f, 0.04f}},
+                                              s));
+        raster.Fill(Grow(bolt, 3.f), Color::FromBytes(190, 110, 20));
+        raster.Fill(bolt, Color::FromBytes(255, 214, 48));
+        break;
+    }
+    case Currency::Hard: {
+        const auto gem = PolygonShape(Scaled({{0.5f, 0.06f}, {0.90f, 0.36f}, {0.5f, 0.94f}, {0.10f, 0.36f}}, s));
+        raster.Fill(Grow(gem, 3.f), Color::FromBytes(150, 20, 90));
+        raster.Fill(gem, Color::FromBytes(236, 64, 150));
+        raster.Fill(PolygonShape(Scaled({{0.5f, 0.06f}, {0.90f, 0.36f}, {0.5f, 0.40f}, {0.10f, 0.36f}}, s)),
+                    Color::White().WithAlpha(0.35f));
+        break;
+    }
+    case Currency::Star: {
+        const auto star = PolygonShape(StarPoints({centre.x, centre.y + 3.f}, 44.f, 20.f, 5));
+        raster.Fill(Grow(star, 3.f), Color::FromBytes(180, 120, 10));
+        raster.Fill(star, Color::FromBytes(255, 200, 40));
+        break;
+    }
+    case Currency::Token: {
+        raster.Fill(CircleShape(centre, 44.f), Color::FromBytes(24, 110, 64));
+        raster.Fill(CircleShape(centre, 38.f), Color::FromBytes(56, 176, 106));
+        DrawLabel(raster, "T", centre, 6.f, Color::White(), Color::FromBytes(24, 110, 64));
+        break;
+    }
+    case Currency::Dust: {
+        const Color dust = Color::FromBytes(150, 200, 255);
+        for (const auto& [at, r] : std::initializer_list<std::pair<Vector2, float>>{
+                 {{0.42f * s, 0.44f * s}, 30.f}, {{0.74f * s, 0.24f * s}, 16.f}, {{0.74f * s, 0.74f * s}, 12.f}}) {
+            const auto sparkle = PolygonShape(StarPoints(at, r, r * 0.3f, 4));
+            raster.Fill(Grow(sparkle, 2.5f), Color::FromBytes(60, 90, 180));
+            raster.Fill(sparkle, dust);
+        }
+        break;
+    }
+    }
+    return raster.ToSprite(name);
+}
+
+} // namespace
+
+std::string_view ShapeName(ItemShape shape) {
+    return ShapeNames[static_cast<std::size_t>(shape)];
+}
+
+std::optional<ItemShape> ParseShape(std::string_view name) {
+    for (std::size_t i = 0; i < ShapeNames.size(); ++i) {
+        if (name == ShapeNames[i]) {
+            return static_cast<ItemShape>(i);
+        }
+    }
+    return std::nullopt;
+}
+
+std::string_view CurrencyName(Currency currency) {
+    return CurrencyNames[static_cast<std::size_t>(currency)];
+}
+
+std::optional<Currency> ParseCurrency(std::string_view name) {
+    for (std::size_t i = 0; i < CurrencyNames.size(); ++i) {
+        if (name == CurrencyNames[i]) {
+            return static_cast<Currency>(i);
+        }
+    }
+    return std::nullopt;
+}
+
+const std::vector<std::string>& PanelStyles() {
+    static const std::vector<std::string> styles = [] {
+        std::vector<std::string> names;
+        for (const auto& preset : PanelPalette) {
+            names.emplace_back(preset.name);
+        }
+        return names;
+    }();
+    return styles;
+}
+
+const std::vector<std::string>& ButtonColors() {
+    static const std::vector<std::string> colors = [] {
+        std::vector<std::string> names;
+        for (const auto& entry : ButtonPalette) {
+            names.emplace_back(entry.name);
+        }
+        return names;
+    }();
+    return colors;
+}
+
+std::shared_ptr<const Sprite> White() {
+    return Cached("art/white", [] {
+        Raster raster(4, 4);
+        raster.Fill(RoundedBoxShape({2.f, 2.f}, {3.f, 3.f}, 0.f), Color::White());
+        return raster.ToSprite("art/white", 1.f);
+    });
+}
+
+std::shared_ptr<const Sprite> Circle() {
+    return Cached("art/shape/circle", [] {
+        Raster raster(96, 96);
+        raster.Fill(CircleShape({48.f, 48.f}, 47.f), Color::White());
+        return raster.ToSprite("art/shape/circle");
+    });
+}
+
+std::shared_ptr<const Sprite> RoundedRect() {
+    return Cached("art/shape/rounded", [] {
+        Raster raster(64, 64);
+        raster.Fill(RoundedBoxShape({32.f, 32.f}, {31.f, 31.f}, 16.f), Color::White());
+        return raster.ToSprite("art/shape/rounded", 20.f);
+    });
+}
+
+std::shared_ptr<const Sprite> Panel(std::string_view style) {
+    for (const auto& preset : PanelPalette) {
+        if (style == preset.name) {
+            const std::string address = "art/panel/" + std::string(style);
+            return Cached(address, [&] { return MakePanel(address, preset.fill, preset.border); });
+        }
+    }
+    return nullptr;
+}
+
+std::shared_ptr<const Sprite> Button(std::string_view color) {
+    const auto face = ButtonColor(color);
+    if (!face) {
+        return nullptr;
+    }
+    const std::string address = "art/button/" + std::string(color);
+    return Cached(address, [&] { return MakeButton(address, *face); });
+}
+
+std::shared_ptr<const Sprite> Icon(std::string_view color, std::string_view label) {
+    const auto background = ButtonColor(color);
+    if (!background || !Drawable(label)) {
+        return nullptr;
+    }
+    const std::string address = "art/icon/" + std::string(color) + "/" + std::string(label);
+    return Cached(address, [&] { return MakeIcon(address, *background, label); });
+}
+
+std::shared_ptr<const Sprite> Item(ItemShape shape, int tier) {
+    if (tier < 1 || tier > MaxTier) {
+        return nullptr;
+    }
+    const std::string address = "art/item/" + std::string(ShapeName(shape)) + "/" + std::to_string(tier);
+    return Cached(address, [&] { return MakeItem(address, shape, tier); });
+}
+
+std::shared_ptr<const Sprite> CurrencyIcon(Currency currency) {
+    const std::string address = "art/currency/" + std::string(CurrencyName(currency));
+    return Cached(address, [&] { return MakeCurrency(address, currency); });
+}
+
+std::shared_ptr<const Sprite> Find(std::string_view address) {
+    const auto take = [&address](std::string_view prefix) {
+        if (address.substr(0, prefix.size()) != prefix) {
+            return false;
+        }
+        address.remove_prefix(prefix.size());
+        return true;
+    };
+    if (address == "art/white") {
+        return White();
+    }
+    if (address == "art/shape/circle") {
+        return Circle();
+    }
+    if (address == "art/shape/rounded") {
+        return RoundedRect();
+    }
+    if (take("art/panel/")) {
+        return Panel(address);
+    }
+    if (take("art/button/")) {
+        return Button(address);
+    }
+    if (take("art/currency/")) {
+        const auto currency = ParseCurrency(address);
+        return currency ? CurrencyIcon(*currency) : nullptr;
+    }
+    const auto slash = address.find('/', address.find('/', address.find('/') + 1) + 1);
+    if (slash == std::string_view::npos) {
+        return nullptr;
+    }
+    const auto head = address.substr(0, slash + 1);
+    const auto tail = address.substr(slash + 1);
+    if (take("art/icon/")) {
+        return Icon(head.substr(9, head.size() - 10), tail);
+    }
+    if (take("art/item/")) {
+        const auto shape = ParseShape(head.substr(9, head.size() - 10));
+        int tier = 0;
+        const auto [end, error] = std::from_chars(tail.data(), tail.data() + tail.size(), tier);
+        if (!shape || error != std::errc() || end != tail.data() + tail.size() || std::to_string(tier) != tail) {
+            return nullptr;
+        }
+        return Item(*shape, tier);
+    }
+    return nullptr;
+}
+
+void ClearCache() {
+    Cache().clear();
+}
+
+std::vector<std::string> StandardAddresses(int maxTier) {
+    std::vector<std::string> addresses = {"art/white", "art/shape/circle", "art/shape/rounded"};
+    for (const auto& style : PanelStyles()) {
+        addresses.push_back("art/panel/" + style);
+    }
+    for (const auto& color : ButtonColors()) {
+        addresses.push_back("art/button/" + color);
+    }
+    for (const auto* shape : ShapeNames) {
+        for (int tier = 1; tier <= std::min(maxTier, MaxTier); ++tier) {
+            addresses.push_back("art/item/" + std::string(shape) + "/" + std::to_string(tier));
+        }
+    }
+    for (const auto* currency : CurrencyNames) {
+        addresses.push_back("art/currency/" + std::string(currency));
+    }
+    return addresses;
+}
+
+} // namespace Platform::Render::PlaceholderArt

@@ -1,0 +1,411 @@
+#include "platform/render/SdlRenderer.h"
+
+#include "platform/core/Console.h"
+#include "platform/render/FontFiles.h"
+#include "platform/render/HeadlessRenderer.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <stdexcept>
+#include <string>
+#include <unordered_map>
+
+namespace Platform::Render {
+
+using Engine::Color;
+using Engine::Vector2;
+
+namespace {
+
+// Glyph textures unused for this many frames are dropped.
+constexpr std::int64_t TextCacheFrames = 120;
+constexpr int MinFontPixels = 4;
+constexpr int MaxFontPixels = 400;
+
+std::uint8_t ToByte(float channel) {
+    return static_cast<std::uint8_t>(std::clamp(channel, 0.f, 1.f) * 255.f + 0.5f);
+}
+
+SDL_Color ToSdl(Color c) {
+    return {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)};
+}
+
+} // namespace
+
+struct SdlRenderer::State {
+    SDL_Renderer* renderer = nullptr;
+    SDL_Surface* surface = nullptr;
+    bool ttf = false;
+    std::filesystem::path regularFont;
+    std::filesystem::path boldFont;
+    bool warnedMissingFont = false;
+
+    // Screen space to output pixels.
+    int screenWidth = 1;
+    int screenHeight = 1;
+    float scale = 1.f;
+    float offsetX = 0.f;
+    float offsetY = 0.f;
+    std::int64_t frame = 0;
+
+    struct UploadedTexture {
+        std::weak_ptr<const Texture> source;
+        SDL_Texture* texture = nullptr;
+    };
+    std::unordered_map<const Texture*, UploadedTexture> textures;
+
+    struct TextTexture {
+        SDL_Texture* texture = nullptr;
+        int width = 0;
+        int height = 0;
+        std::int64_t lastUsed = 0;
+    };
+    std::map<std::string, TextTexture> texts;
+    std::map<std::pair<int, bool>, TTF_Font*> fonts;
+
+    std::optional<Engine::Rect> clip;
+    bool clipSet = false;
+
+    ~State() {
+        for (auto& [key, entry] : texts) {
+            SDL_DestroyTexture(entry.texture);
+        }
+        for (auto& [key, entry] : textures) {
+            SDL_DestroyTexture(entry.texture);
+        }
+        for (auto& [key, font] : fonts) {
+            TTF_CloseFont(font);
+        }
+        if (renderer) {
+            SDL_DestroyRenderer(renderer);
+        }
+        if (surface) {
+            SDL_FreeSurface(surface);
+        }
+        if (ttf) {
+            TTF_Quit();
+        }
+    }
+
+    Vector2 ToOutput(Vector2 p) const {
+        return {offsetX + p.x * scale, offsetY + (static_cast<float>(screenHeight) - p.y) * scale};
+    }
+
+    void ApplyClip(const std::optional<Engine::Rect>& wanted) {
+        if (clipSet && wanted == clip) {
+            return;
+        }
+        clip = wanted;
+        clipSet = true;
+        if (!wanted) {
+            SDL_RenderSetClipRect(renderer, nullptr);
+            return;
+        }
+        const Vector2 topLeft = ToOutput({wanted->XMin(), wanted->YMax()});
+        const Vector2 bottomRight = ToOutput({wanted->XMax(), wanted->YMin()});
+        SDL_Rect rect{static_cast<int>(std::floor(topLeft.x)), static_cast<int>(std::floor(topLeft.y)), 0, 0};
+        rect.w = std::max(0, static_cast<int>(std::ceil(bottomRight.x)) - rect.x);
+        rect.h = std::max(0, static_cast<int>(std::ceil(bottomRight.y)) - rect.y);
+        SDL_RenderSetClipRect(renderer, &rect);
+    }
+
+    SDL_Texture* Upload(const std::shared_ptr<const Texture>& source) {
+        if (!source || source->Width <= 0 || source->Height <= 0 ||
+            source->Pixels.size() < static_cast<std::size_t>(source->Width * source->Height * 4)) {
+            return nullptr;
+        }
+        auto& entry = textures[source.get()];
+        // The address may belong to a new texture once the old one is gone.
+        if (entry.texture && entry.source.lock() == source) {
+            return entry.texture;
+        }
+        if (entry.texture) {
+            SDL_DestroyTexture(entry.texture);
+        }
+        entry.source = source;
+        entry.texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, source->Width,
+                                          source->Height);
+        if (entry.texture) {
+            SDL_UpdateTexture(entry.texture, nullptr, source->Pixels.data(), source->Width * 4);
+            SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
+            SDL_SetTextureScaleMode(entry.texture, SDL_ScaleModeLinear);
+        }
+        return entry.texture;
+    }
+
+    void SetUpFonts(const SdlRendererOptions& options) {
+        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+        if (TTF_Init() != 0) {
+            Core::Console::Warning(std::string("SDL_ttf is not available, text will not be drawn: ") + TTF_GetError());
+            return;
+        }
+        ttf = true;
+        if (auto regular = FindFontFile(RegularFontFile, options.FontFolder)) {
+            regularFont = *regular;
+        }
+        if (auto bold = FindFontFile(BoldFontFile, options.FontFolder)) {
+            boldFont = *bold;
+        }
+    }
+
+    TTF_Font* Font(float outputPixels, bool bold) {
+        const auto& path = bold && !boldFont.empty() ? boldFont : regularFont;
+        if (path.empty()) {
+            return nullptr;
+        }
+        const int size = std::clamp(static_cast<int>(std::lround(outputPixels)), MinFontPixels, MaxFontPixels);
+        auto& font = fonts[{size, bold}];
+        if (!font) {
+            font = TTF_OpenFont(path.c_str(), size);
+            if (!font) {
+                Core::Console::Warning(std::string("Cannot open font ") + path.string() + ": " + TTF_GetError());
+            }
+        }
+        return font;
+    }
+};
+
+SdlRenderer::SdlRenderer(std::unique_ptr<State> state) : _state(std::move(state)) {}
+
+SdlRenderer::~SdlRenderer() = default;
+
+std::unique_ptr<SdlRenderer> SdlRenderer::ForWindow(SDL_Window* window, bool software, bool vsync,
+                                                    SdlRendererOptions options) {
+    auto state = std::make_unique<State>();
+    Uint32 flags = software ? SDL_RENDERER_SOFTWARE : SDL_RENDERER_ACCELERATED;
+    if (vsync && !software) {
+        flags |= SDL_RENDERER_PRESENTVSYNC;
+    }
+    state->renderer = SDL_CreateRenderer(window, -1, flags);
+    if (!state->renderer && !software) {
+        // No accelerated driver here: the software one always exists.
+        state->renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    }
+    if (!state->renderer) {
+        throw std::runtime_error(std::string("Cannot create an SDL renderer: ") + SDL_GetError());
+    }
+    state->SetUpFonts(options);
+    return std::unique_ptr<SdlRenderer>(new SdlRenderer(std::move(state)));
+}
+
+std::unique_ptr<SdlRenderer> SdlRenderer::Offscreen(int width, int height, SdlRendererOptions options) {
+    auto state = std::make_unique<State>();
+    state->surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!state->surface) {
+        throw std::runtime_error(std::string("Cannot create an offscreen surface: ") + SDL_GetError());
+    }
+    state->renderer = SDL_CreateSoftwareRenderer(state->surface);
+    if (!state->renderer) {
+        throw std::runtime_error(std::string("Cannot create a software renderer: ") + SDL_GetError());
+    }
+    state->SetUpFonts(options);
+    return std::unique_ptr<SdlRenderer>(new SdlRenderer(std::move(state)));
+}
+
+void SdlRenderer::BeginFrame(Color clearColor, int screenWidth, int screenHeight) {
+    auto& s = *_state;
+    ++s.frame;
+    SetScreenSize(screenWidth, screenHeight);
+
+    s.clipSet = false;
+    s.ApplyClip(std::nullopt);
+    SDL_SetRenderDrawColor(s.renderer, 0, 0, 0, 255);
+    SDL_RenderClear(s.renderer);
+    const SDL_Color clear = ToSdl(clearColor);
+    SDL_SetRenderDrawColor(s.renderer, clear.r, clear.g, clear.b, 255);
+    const SDL_FRect screen{s.offsetX, s.offsetY, static_cast<float>(s.screenWidth) * s.scale,
+                           static_cast<float>(s.screenHeight) * s.scale};
+    SDL_RenderFillRectF(s.renderer, &screen);
+}
+
+void SdlRenderer::DrawQuad(const QuadDraw& quad) {
+    auto& s = *_state;
+    s.ApplyClip(quad.Clip);
+    const SDL_Color tint = ToSdl(quad.Tint);
+    SDL_Texture* texture = quad.SourceTexture ? s.Upload(quad.SourceTexture) : nullptr;
+    if (quad.SourceTexture && !texture) {
+        return;
+    }
+    const auto& c = quad.Corners;
+    SDL_Vertex vertices[4];
+    const Vector2 uvs[4] = {{quad.UvMin.x, quad.UvMax.y},
+                            {quad.UvMin.x, quad.UvMin.y},
+                            {quad.UvMax.x, quad.UvMin.y},
+                            {quad.UvMax.x, quad.UvMax.y}};
+    for (int i = 0; i < 4; ++i) {
+        const Vector2 p = s.ToOutput(c[static_cast<std::size_t>(i)]);
+        vertices[i] = SDL_Vertex{{p.x, p.y}, tint, {uvs[i].x, uvs[i].y}};
+    }
+    static constexpr int indices[6] = {0, 1, 2, 0, 2, 3};
+    SDL_RenderGeometry(s.renderer, texture, vertices, 4, indices, 6);
+}
+
+void SdlRenderer::DrawMesh(const MeshDraw& mesh) {
+    auto& s = *_state;
+    if (mesh.Vertices.empty() || mesh.Indices.empty()) {
+        return;
+    }
+    s.ApplyClip(mesh.Clip);
+    SDL_Texture* texture = mesh.SourceTexture ? s.Upload(mesh.SourceTexture) : nullptr;
+    if (mesh.SourceTexture && !texture) {
+        return;
+    }
+    std::vector<SDL_Vertex> vertices;
+    vertices.reserve(mesh.Vertices.size());
+    for (const auto& v : mesh.Vertices) {
+        const Vector2 p = s.ToOutput(v.Position);
+        vertices.push_back(SDL_Vertex{{p.x, p.y}, ToSdl(v.Tint), {v.Uv.x, v.Uv.y}});
+    }
+    SDL_RenderGeometry(s.renderer, texture, vertices.data(), static_cast<int>(vertices.size()), mesh.Indices.data(),
+                       static_cast<int>(mesh.Indices.size()));
+}
+
+void SdlRenderer::DrawText(const TextDraw& text) {
+    auto& s = *_state;
+    TTF_Font* font = s.Font(text.PixelSize * s.scale, text.Bold);
+    if (!font) {
+        if (!s.warnedMissingFont) {
+            s.warnedMissingFont = true;
+            Core::Console::Warning("No font found (DejaVuSans.ttf), text is not drawn");
+        }
+        return;
+    }
+    const int size = std::clamp(static_cast<int>(std::lround(text.PixelSize * s.scale)), MinFontPixels, MaxFontPixels);
+    std::string key = std::to_string(size) + (text.Bold ? "b:" : ":");
+    key += text.Utf8;
+    auto found = s.texts.find(key);
+    if (found == s.texts.end()) {
+        const std::string utf8(text.Utf8);
+        SDL_Surface* surface = TTF_RenderUTF8_Blended(font, utf8.c_str(), SDL_Color{255, 255, 255, 255});
+        if (!surface) {
+            return;
+        }
+        State::TextTexture entry;
+        entry.texture = SDL_CreateTextureFromSurface(s.renderer, surface);
+        entry.width = surface->w;
+        entry.height = surface->h;
+        SDL_FreeSurface(surface);
+        if (!entry.texture) {
+            return;
+        }
+        SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
+        found = s.texts.emplace(std::move(key), entry).first;
+    }
+    auto& entry = found->second;
+    entry.lastUsed = s.frame;
+    s.ApplyClip(text.Clip);
+    const SDL_Color tint = ToSdl(text.Tint);
+    SDL_SetTextureColorMod(entry.texture, tint.r, tint.g, tint.b);
+    SDL_SetTextureAlphaMod(entry.texture, tint.a);
+    const Vector2 topLeft = s.ToOutput(text.TopLeft);
+    const SDL_FRect target{std::round(topLeft.x), std::round(topLeft.y), static_cast<float>(entry.width),
+                           static_cast<float>(entry.height)};
+    SDL_RenderCopyF(s.renderer, entry.texture, nullptr, &target);
+}
+
+void SdlRenderer::EndFrame() {
+    auto& s = *_state;
+    s.ApplyClip(std::nullopt);
+    std::erase_if(s.texts, [&s](auto& item) {
+        if (s.frame - item.second.lastUsed <= TextCacheFrames) {
+            return false;
+        }
+        SDL_DestroyTexture(item.second.texture);
+        return true;
+    });
+    std::erase_if(s.textures, [](auto& item) {
+        if (!item.second.source.expired()) {
+            return false;
+        }
+        SDL_DestroyTexture(item.second.texture);
+        return true;
+    });
+}
+
+Texture SdlRenderer::ReadPixels() {
+    Texture frame;
+    frame.Name = "frame";
+    frame.Width = OutputWidth();
+    frame.Height = OutputHeight();
+    frame.Pixels.resize(static_cast<std::size_t>(frame.Width * frame.Height * 4));
+    if (SDL_RenderReadPixels(_state->renderer, nullptr, SDL_PIXELFORMAT_RGBA32, frame.Pixels.data(), frame.Width * 4) !=
+        0) {
+        Core::Console::Warning(std::string("Cannot read the frame back: ") + SDL_GetError());
+        frame.Pixels.clear();
+        frame.Width = frame.Height = 0;
+    }
+    return frame;
+}
+
+float SdlRenderer::MeasureWidth(std::string_view utf8, float pixelSize, bool bold) {
+    auto& s = *_state;
+    TTF_Font* font = s.Font(pixelSize * s.scale, bold);
+    if (!font || utf8.empty()) {
+        HeadlessRenderer fallback;
+        return fallback.MeasureWidth(utf8, pixelSize, bold);
+    }
+    int width = 0;
+    int height = 0;
+    const std::string text(utf8);
+    TTF_SizeUTF8(font, text.c_str(), &width, &height);
+    return static_cast<float>(width) / s.scale;
+}
+
+float SdlRenderer::LineHeight(float pixelSize, bool bold) {
+    auto& s = *_state;
+    TTF_Font* font = s.Font(pixelSize * s.scale, bold);
+    if (!font) {
+        return pixelSize * HeadlessRenderer::LineHeightPerPixel;
+    }
+    return static_cast<float>(TTF_FontLineSkip(font)) / s.scale;
+}
+
+void SdlRenderer::Present() {
+    if (!_state->surface) {
+        SDL_RenderPresent(_state->renderer);
+    }
+}
+
+int SdlRenderer::OutputWidth() const noexcept {
+    int w = 0;
+    int h = 0;
+    SDL_GetRendererOutputSize(_state->renderer, &w, &h);
+    return w;
+}
+
+int SdlRenderer::OutputHeight() const noexcept {
+    int w = 0;
+    int h = 0;
+    SDL_GetRendererOutputSize(_state->renderer, &w, &h);
+    return h;
+}
+
+void SdlRenderer::SetScreenSize(int screenWidth, int screenHeight) {
+    auto& s = *_state;
+    s.screenWidth = std::max(screenWidth, 1);
+    s.screenHeight = std::max(screenHeight, 1);
+    const auto outW = static_cast<float>(OutputWidth());
+    const auto outH = static_cast<float>(OutputHeight());
+    s.scale = std::min(outW / static_cast<float>(s.screenWidth), outH / static_cast<float>(s.screenHeight));
+    s.offsetX = (outW - static_cast<float>(s.screenWidth) * s.scale) / 2.f;
+    s.offsetY = (outH - static_cast<float>(s.screenHeight) * s.scale) / 2.f;
+}
+
+Vector2 SdlRenderer::OutputToScreen(Vector2 outputPixel) const noexcept {
+    const auto& s = *_state;
+    return {(outputPixel.x - s.offsetX) / s.scale,
+            static_cast<float>(s.screenHeight) - (outputPixel.y - s.offsetY) / s.scale};
+}
+
+bool SdlRenderer::HasFonts() const noexcept {
+    return _state->ttf && !_state->regularFont.empty();
+}
+
+SDL_Renderer* SdlRenderer::NativeRenderer() const noexcept {
+    return _state->renderer;
+}
+
+} // namespace Platform::Render

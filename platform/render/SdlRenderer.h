@@ -1,0 +1,63 @@
+#pragma once
+
+#include "platform/render/IRenderer.h"
+
+#include <filesystem>
+#include <memory>
+
+struct SDL_Renderer;
+struct SDL_Window;
+
+namespace Platform::Render {
+
+struct SdlRendererOptions {
+    // Folder searched first for the fonts (see FontFiles.h).
+    std::filesystem::path FontFolder;
+};
+
+// Draws with SDL_Renderer: sprites as textures uploaded on first use, text with SDL_ttf in DejaVu Sans.
+// The screen space of the draws is scaled to fit the output, keeping its aspect (bars fill the rest).
+// Without the font files, text is measured like the headless renderer does and not drawn.
+class SdlRenderer final : public IRenderer {
+public:
+    // Draws into a window; `software` picks SDL's software renderer (the one that works with the dummy
+    // video driver). Throws std::runtime_error when SDL cannot make the renderer.
+    static std::unique_ptr<SdlRenderer> ForWindow(SDL_Window* window, bool software, bool vsync,
+                                                  SdlRendererOptions options = {});
+    // Draws into memory with the software renderer: needs no window and no video driver.
+    static std::unique_ptr<SdlRenderer> Offscreen(int width, int height, SdlRendererOptions options = {});
+
+    ~SdlRenderer() override;
+    SdlRenderer(const SdlRenderer&) = delete;
+    SdlRenderer& operator=(const SdlRenderer&) = delete;
+
+    void BeginFrame(Engine::Color clearColor, int screenWidth, int screenHeight) override;
+    void DrawQuad(const QuadDraw& quad) override;
+    void DrawMesh(const MeshDraw& mesh) override;
+    void DrawText(const TextDraw& text) override;
+    void EndFrame() override;
+    Texture ReadPixels() override;
+    float MeasureWidth(std::string_view utf8, float pixelSize, bool bold) override;
+    float LineHeight(float pixelSize, bool bold) override;
+
+    // Shows the frame in the window (nothing for an offscreen renderer); ReadPixels is undefined after.
+    void Present();
+
+    int OutputWidth() const noexcept;
+    int OutputHeight() const noexcept;
+    // The screen space draws are given in; BeginFrame sets it, the window sets it before the first frame
+    // and after the window changes size.
+    void SetScreenSize(int screenWidth, int screenHeight);
+    // An output pixel (origin top-left) in screen space (origin bottom-left).
+    Engine::Vector2 OutputToScreen(Engine::Vector2 outputPixel) const noexcept;
+    bool HasFonts() const noexcept;
+    // For overlays that draw with SDL directly.
+    SDL_Renderer* NativeRenderer() const noexcept;
+
+private:
+    struct State;
+    explicit SdlRenderer(std::unique_ptr<State> state);
+    std::unique_ptr<State> _state;
+};
+
+} // namespace Platform::Render

@@ -1,0 +1,273 @@
+#include "presentation/dialogs/DialogService.h"
+
+#include "framework/logging/LogManager.h"
+#include "platform/core/Exceptions.h"
+#include "platform/tasks/Waits.h"
+
+#include <algorithm>
+#include <fmt/format.h>
+
+namespace Quillmoor::Fablegrove::Dialogs {
+
+using Platform::Tasks::CancellationToken;
+using Platform::Tasks::CancellationTokenSource;
+using Platform::Tasks::Task;
+
+namespace {
+
+// The queue is sorted after every append the way the game has always sorted it: exchanges of two or
+// three entries, insertion sort up to 16, beyond that any order among equal priorities. Priorities are
+// compared, never subtracted, so extreme values cannot overflow.
+template <class T, class Priority>
+void SortQueue(std::vector<T>& items, Priority priority) {
+    const auto higher = [&](std::size_t later, std::size_t earlier) {
+        return priority(items[later]) > priority(items[earlier]);
+    };
+    const auto exchangeIfHigher = [&](std::size_t earlier, std::size_t later) {
+        if (higher(later, earlier)) {
+            std::swap(items[earlier], items[later]);
+        }
+    };
+    const auto size = items.size();
+    if (size < 2) {
+        return;
+    }
+    if (size == 2) {
+        exchangeIfHigher(0, 1);
+    } else if (size == 3) {
+        exchangeIfHigher(0, 1);
+        exchangeIfHigher(0, 2);
+        exchangeIfHigher(1, 2);
+    } else if (size <= 16) {
+        for (std::size_t i = 1; i < size; ++i) {
+            auto moving = std::move(items[i]);
+            std::size_t j = i;
+            while (j > 0 && priority(moving) > priority(items[j - 1])) {
+                items[j] = std::move(items[j - 1]);
+                --j;
+            }
+            items[j] = std::move(moving);
+        }
+    } else {
+        std::stable_sort(items.begin(), items.end(), [&](const T& a, const T& b) { return priority(a) > priority(b); });
+    }
+}
+
+} // namespace
+
+DialogService::DialogService(std::shared_ptr<Platform::Di::Instantiator> instantiator, Config config)
+    : _log(LogManager::GetLogger(LogChannels::UI)), _instantiator(std::move(instantiator)), _config(std::move(config)) {
+}
+
+DialogService::~DialogService() = default;
+
+std::vector<std::size_t> DialogService::SortedOrder(const std::vector<std::int32_t>& priorities) {
+    std::vector<std::pair<std::int32_t, std::size_t>> items;
+    std::vector<std::size_t> order;
+    for (std::size_t i = 0; i < priorities.size(); ++i) {
+        items.emplace_back(priorities[i], i);
+        SortQueue(items, [](const auto& item) { return item.first; });
+    }
+    for (const auto& item : items) {
+        order.push_back(item.second);
+    }
+    return order;
+}
+
+void DialogService::Initialize() {
+    AService::Initialize();
+    _queue.clear();
+    _isAlive = true;
+}
+
+void DialogService::Dispose() {
+    _isAlive = false;
+    AService::Dispose();
+    // Queued dialogs stay unopened; their handles end with the service.
+    _queue.clear();
+}
+
+void DialogService::SetActiveDialogsCount(std::int32_t value) {
+    if (value == _activeDialogsCount) {
+        return;
+    }
+    const auto old = _activeDialogsCount;
+    _activeDialogsCount = value;
+    _log.Info(fmt::format("Active dialogs: {0}->{1}", old, value));
+    ActiveDialogsChanged.Raise(old, value);
+}
+
+void DialogService::Count(DialogHandle& handle) {
+    handle._isCounted = true;
+    SetActiveDialogsCount(_activeDialogsCount + 1);
+}
+
+void DialogService::Uncount(DialogHandle& handle) {
+    if (!handle._isCounted) {
+        return;
+    }
+    handle._isCounted = false;
+    SetActiveDialogsCount(_activeDialogsCount - 1);
+}
+
+std::shared_ptr<DialogHandle> DialogService::ShowDialog(DialogRequest request, DialogAsset asset,
+                                                        std::shared_ptr<Platform::Di::Instantiator> instantiator) {
+    const auto& placement = request.Placement;
+    Platform::Engine::Transform* parent = placement.CustomParent.Get();
+    if (!parent) {
+        parent = placement.IsOverlay ? _config.TopOverlayRoot.Get() : _config.TopRoot.Get();
+    }
+    auto handle = request.MakeHandle(std::move(asset), std::move(instantiator), parent);
+    handle->LoadDependencies = std::move(request.LoadDependencies);
+    std::weak_ptr<DialogHandle> weakHandle = handle;
+    std::weak_ptr<int> alive = _lifeAnchor;
+    handle->DoBeforeOpen = [this, alive, weakHandle, prepare = std::move(request.Prepare)](DialogView& view) {
+        // Reset clears it with the view's other close handlers.
+        view.CloseAnimationFinished
+            .Subscribe([this, alive, weakHandle] {
+                auto closing = weakHandle.lock();
+                if (closing && !alive.expired()) {
+                    OnDialogClosedAsyncVoid(std::move(closing));
+                }
+            })
+            .Detach();
+        if (prepare) {
+            prepare(view);
+        }
+    };
+    if (placement.IsQueued) {
+        handle->PreloadTemplate();
+        EnqueueDialog(handle, placement.Priority);
+    } else {
+        OpenDialogAsyncVoid(handle);
+    }
+    return handle;
+}
+
+IDialogService::HandlePtr<DialogView>
+DialogService::ShowInfoDialog(DialogPlacement placement, std::function<void(DialogView&)> doBeforeOpen,
+                              DialogHandle::LoadDependenciesFunc loadDependencies) {
+    DialogRequest request;
+    request.ViewType = typeid(DialogView);
+    request.ViewTypeName = Platform::Core::TypeName<DialogView>();
+    request.Placement = std::move(placement);
+    request.MakeHandle = DialogRequest::HandleFor<DialogView>();
+    request.Prepare = std::move(doBeforeOpen);
+    request.LoadDependencies = std::move(loadDependencies);
+    auto handle = ShowDialog(std::move(request), DialogAsset(_config.InfoDialogReference), _instantiator);
+    return std::dynamic_pointer_cast<DialogHandleT<DialogView>>(handle);
+}
+
+void DialogService::OpenDialogAsyncVoid(std::shared_ptr<DialogHandle> handle) {
+    if (!_isAlive) {
+        _log.Error("A dialog was requested while the dialog service is not running");
+        handle->Dispose();
+        return;
+    }
+    OpenDialogAsync(this, std::move(handle), CancelWithService()).Forget(_log);
+}
+
+Task<> DialogService::OpenDialogAsync(DialogService* self, std::shared_ptr<DialogHandle> handle,
+                                      CancellationToken serviceToken) {
+    auto source = CancellationTokenSource::CreateLinkedTokenSource(serviceToken);
+    self->Count(*handle);
+    std::exception_ptr error;
+    try {
+        auto opening = DialogHandle::OpenDialogAsync(handle, source.Token());
+        co_await opening;
+    } catch (...) {
+        error = std::current_exception();
+    }
+    source.Dispose();
+    if (!error) {
+        co_return;
+    }
+    // Still inside the service: a cancellation here comes from its Dispose.
+    if (!Platform::Core::IsCancellation(error)) {
+        self->_log.Exception(error);
+    }
+    self->Uncount(*handle);
+    handle->Dispose();
+    // A queued dialog may have been waiting for this one.
+    self->OnDialogClosedAsyncVoid(nullptr);
+}
+
+void DialogService::EnqueueDialog(std::shared_ptr<DialogHandle> handle, std::int32_t priority) {
+    _queue.emplace_back(priority, std::move(handle));
+    SortQueue(_queue, [](const auto& entry) { return entry.first; });
+    OnDialogClosedAsyncVoid(nullptr);
+}
+
+std::shared_ptr<DialogHandle> DialogService::TryGetNextDialog() {
+    if (_activeDialogsCount > 0 || _queue.empty()) {
+        return nullptr;
+    }
+    auto handle = std::move(_queue.front().second);
+    _queue.erase(_queue.begin());
+    return handle;
+}
+
+void DialogService::OnDialogClosedAsyncVoid(std::shared_ptr<DialogHandle> handle) {
+    if (!_isAlive) {
+        return;
+    }
+    if (handle) {
+        // The view reports its end from its close and again from its destruction; a handle already
+        // disposed (a failed opening) was taken out of the count by its opening.
+        if (handle->_isClosing || handle->IsDisposed()) {
+            return;
+        }
+        handle->_isClosing = true;
+    }
+    OnDialogClosedAsync(this, std::move(handle), CancelWithService()).Forget(_log);
+}
+
+Task<> DialogService::OnDialogClosedAsync(DialogService* self, std::shared_ptr<DialogHandle> handle,
+                                          CancellationToken serviceToken) {
+    auto source = CancellationTokenSource::CreateLinkedTokenSource(serviceToken);
+    auto token = source.Token();
+    if (handle) {
+        std::exception_ptr error;
+        try {
+            auto frame = Platform::Tasks::NextFrame(token);
+            co_await frame;
+            self->Uncount(*handle);
+            handle->Dispose();
+        } catch (...) {
+            error = std::current_exception();
+        }
+        if (error) {
+            if (Platform::Core::IsCancellation(error)) {
+                source.Dispose();
+                co_return;
+            }
+            self->_log.Exception(error);
+        }
+    }
+    while (true) {
+        auto next = self->TryGetNextDialog();
+        if (!next) {
+            break;
+        }
+        self->Count(*next);
+        std::exception_ptr error;
+        try {
+            auto opening = DialogHandle::OpenDialogAsync(next, token);
+            co_await opening;
+        } catch (...) {
+            error = std::current_exception();
+        }
+        if (!error) {
+            break;
+        }
+        if (Platform::Core::IsCancellation(error)) {
+            break;
+        }
+        self->_log.Exception(error);
+        self->Uncount(*next);
+        next->Dispose();
+    }
+    source.Dispose();
+}
+
+} // namespace Quillmoor::Fablegrove::Dialogs

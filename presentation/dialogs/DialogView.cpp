@@ -1,0 +1,192 @@
+#include "presentation/dialogs/DialogView.h"
+
+#include "platform/core/Exceptions.h"
+#include "platform/engine/GameObject.h"
+#include "platform/tasks/WhenAll.h"
+#include "presentation/dialogs/ADialogAnimationView.h"
+#include "presentation/dialogs/DialogIconView.h"
+#include "presentation/dialogs/DialogTextView.h"
+#include "presentation/dialogs/DialogTimerView.h"
+
+namespace Quillmoor::Fablegrove::Dialogs {
+
+using Platform::Engine::Ref;
+using Platform::Tasks::CancellationToken;
+using Platform::Tasks::CancellationTokenSource;
+using Platform::Tasks::Task;
+
+void DialogView::Awake() {
+    auto& object = GetGameObject();
+    _dialogAnimationViews.clear();
+    for (auto* part : object.GetComponents<ADialogAnimationView>()) {
+        _dialogAnimationViews.emplace_back(part);
+    }
+    _dialogTextView = object.GetComponent<DialogTextView>();
+    _dialogIconView = object.GetComponent<DialogIconView>();
+    _dialogTimerView = object.GetComponent<DialogTimerView>();
+    if (!InputGroup) {
+        InputGroup = object.GetComponent<Platform::Engine::CanvasGroup>();
+    }
+    SetInputActive(false);
+}
+
+void DialogView::Start() {
+    AView::Start();
+    _isStarted = true;
+    if (_isPendingToOpen) {
+        _isPendingToOpen = false;
+        OpenSequenceAsync(Ref<DialogView>(this)).Forget(GetLog());
+    }
+}
+
+void DialogView::Open() {
+    if (!GetGameObject().ActiveInHierarchy()) {
+        return;
+    }
+    if (_isStarted) {
+        OpenSequenceAsync(Ref<DialogView>(this)).Forget(GetLog());
+    } else {
+        _isPendingToOpen = true;
+    }
+}
+
+void DialogView::Close() {
+    if (!GetGameObject().ActiveInHierarchy()) {
+        return;
+    }
+    if (_isInputActive) {
+        SetInputActive(false);
+    }
+    // A dialog closed before it could start still ends, so its handle is disposed; it only skips the
+    // sound and animation of a dialog that was never seen.
+    _isPendingToOpen = false;
+    CloseSequenceAsync(Ref<DialogView>(this), _isStarted && _wasOpened).Forget(GetLog());
+}
+
+void DialogView::SetInputActive(bool active) {
+    _isInputActive = active;
+    if (InputGroup) {
+        InputGroup->SetInteractable(active);
+    }
+}
+
+Task<> DialogView::OnClosedAsync() {
+    if (ClosedAsync) {
+        return ClosedAsync();
+    }
+    return Platform::Tasks::CompletedTask();
+}
+
+CancellationToken DialogView::ReplaceAnimationSource() {
+    if (_cancelAnimation.has_value()) {
+        Platform::Tasks::CancelAndDispose(*_cancelAnimation);
+    }
+    _cancelAnimation.emplace(CancellationTokenSource::CreateLinkedTokenSource(CancelOnDestroy()));
+    return _cancelAnimation->Token();
+}
+
+Task<> DialogView::PlayOpenAnimationAsync() {
+    if (_dialogAnimationViews.empty()) {
+        return Platform::Tasks::CompletedTask();
+    }
+    auto token = ReplaceAnimationSource();
+    std::vector<Task<>> animations;
+    for (const auto& part : _dialogAnimationViews) {
+        if (part) {
+            animations.push_back(part->PlayOpenAnimation(token));
+        }
+    }
+    return Platform::Tasks::WhenAll(animations);
+}
+
+Task<> DialogView::PlayCloseAnimationAsync() {
+    if (_dialogAnimationViews.empty()) {
+        return Platform::Tasks::CompletedTask();
+    }
+    auto token = ReplaceAnimationSource();
+    std::vector<Task<>> animations;
+    for (const auto& part : _dialogAnimationViews) {
+        if (part) {
+            animations.push_back(part->PlayCloseAnimation(token));
+        }
+    }
+    return Platform::Tasks::WhenAll(animations);
+}
+
+void DialogView::Reset() {
+    Closed = nullptr;
+    ClosedAsync = nullptr;
+    DoBeforeCloseAnimation.Clear();
+    CloseAnimationFinished.Clear();
+}
+
+void DialogView::OnDestroy() {
+    AView::OnDestroy();
+    if (_cancelAnimation.has_value()) {
+        Platform::Tasks::CancelAndDispose(*_cancelAnimation);
+        _cancelAnimation.reset();
+    }
+    RaiseSafe(CloseAnimationFinished);
+    Reset();
+}
+
+void DialogView::RaiseSafe(const Platform::Core::Event<>& handlers) const {
+    handlers.InvokeSafe([](const std::exception_ptr& error) { GetLog().Exception(error); });
+}
+
+void DialogView::PlaySafe(const Audio::AudioClipPtr& clip) const {
+    if (clip && AudioService()) {
+        AudioService()->PlayOneShot(clip);
+    }
+}
+
+Task<> DialogView::OpenSequenceAsync(Ref<DialogView> self) {
+    self->_wasOpened = true;
+    self->PlaySafe(self->SfxOpen);
+    std::exception_ptr error;
+    try {
+        auto animation = self->PlayOpenAnimationAsync();
+        co_await animation;
+    } catch (...) {
+        error = std::current_exception();
+    }
+    if (error && !Platform::Core::IsCancellation(error)) {
+        GetLog().Exception(error);
+    }
+    if (self) {
+        self->SetInputActive(true);
+    }
+}
+
+Task<> DialogView::CloseSequenceAsync(Ref<DialogView> self, bool wasOpened) {
+    std::exception_ptr error;
+    try {
+        if (self->Closed) {
+            self->Closed();
+        }
+        if (self) {
+            auto closed = self->OnClosedAsync();
+            co_await closed;
+        }
+        if (self) {
+            self->RaiseSafe(self->DoBeforeCloseAnimation);
+        }
+        if (self && wasOpened) {
+            self->PlaySafe(self->SfxClose);
+            auto animation = self->PlayCloseAnimationAsync();
+            co_await animation;
+        }
+    } catch (...) {
+        error = std::current_exception();
+    }
+    if (error && !Platform::Core::IsCancellation(error)) {
+        GetLog().Exception(error);
+    }
+    // A view destroyed meanwhile raised CloseAnimationFinished from its destroy hook.
+    if (self) {
+        self->RaiseSafe(self->CloseAnimationFinished);
+        self->Reset();
+    }
+}
+
+} // namespace Quillmoor::Fablegrove::Dialogs

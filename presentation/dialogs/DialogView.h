@@ -1,0 +1,101 @@
+#pragma once
+
+#include "framework/common/AView.h"
+#include "platform/core/Event.h"
+#include "platform/engine/CanvasGroup.h"
+#include "platform/engine/PerInstance.h"
+#include "platform/engine/Ref.h"
+#include "platform/tasks/CancellationToken.h"
+#include "platform/tasks/Task.h"
+#include "presentation/audio/IAudioService.h"
+#include "presentation/dialogs/ADialogAnimationView.h"
+#include "presentation/dialogs/DialogIconView.h"
+#include "presentation/dialogs/DialogTextView.h"
+#include "presentation/dialogs/DialogTimerView.h"
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace Quillmoor::Fablegrove::Dialogs {
+
+// The view on a dialog template's root. Input stays locked except while the dialog is open; the dialog
+// service and the handles follow it through DoBeforeCloseAnimation and CloseAnimationFinished.
+// Dialogs with their own view derive through Platform::Engine::ComponentT<MyDialogView, DialogView>.
+class DialogView : public Platform::Engine::ComponentT<DialogView, Common::AView> {
+public:
+    DialogView() = default;
+    DialogView(const DialogView& other)
+        : ComponentT(other), SfxOpen(other.SfxOpen), SfxClose(other.SfxClose), InputGroup(other.InputGroup) {}
+    ~DialogView() override = default;
+
+    // Editor-set.
+    Audio::AudioClipPtr SfxOpen;
+    Audio::AudioClipPtr SfxClose;
+    // Found on the same object when unset.
+    Platform::Engine::Ref<Platform::Engine::CanvasGroup> InputGroup;
+
+    // Set by the dialog's owner; called first when the dialog closes.
+    std::function<void()> Closed;
+    // Set by the owner; awaited while the dialog closes.
+    std::function<Platform::Tasks::Task<>()> ClosedAsync;
+
+    // Just before the close sound and animation.
+    Platform::Engine::PerInstance<Platform::Core::Event<>> DoBeforeCloseAnimation;
+    // When the close sequence has ended, and when the view is destroyed.
+    Platform::Engine::PerInstance<Platform::Core::Event<>> CloseAnimationFinished;
+
+    DialogTextView* GetDialogTextView() const { return _dialogTextView.Get(); }
+    DialogIconView* GetDialogIconView() const { return _dialogIconView.Get(); }
+    DialogTimerView* GetDialogTimerView() const { return _dialogTimerView.Get(); }
+
+    virtual void Open();
+    virtual void Close();
+    virtual void SetInputActive(bool active);
+    bool IsInputActive() const noexcept { return _isInputActive; }
+    bool IsStarted() const noexcept { return _isStarted; }
+
+protected:
+    void Awake() override;
+    void Start() override;
+    void OnDestroy() override;
+
+    virtual Platform::Tasks::Task<> OnClosedAsync();
+    virtual Platform::Tasks::Task<> PlayOpenAnimationAsync();
+    virtual Platform::Tasks::Task<> PlayCloseAnimationAsync();
+    // Clears the owner's callbacks and the close handlers.
+    virtual void Reset();
+
+private:
+    static Platform::Tasks::Task<> OpenSequenceAsync(Platform::Engine::Ref<DialogView> self);
+    static Platform::Tasks::Task<> CloseSequenceAsync(Platform::Engine::Ref<DialogView> self, bool wasOpened);
+    Platform::Tasks::CancellationToken ReplaceAnimationSource();
+    void RaiseSafe(const Platform::Core::Event<>& handlers) const;
+    void PlaySafe(const Audio::AudioClipPtr& clip) const;
+
+    Platform::Engine::Ref<DialogTextView> _dialogTextView;
+    Platform::Engine::Ref<DialogIconView> _dialogIconView;
+    Platform::Engine::Ref<DialogTimerView> _dialogTimerView;
+    std::vector<Platform::Engine::Ref<ADialogAnimationView>> _dialogAnimationViews;
+    Platform::Engine::PerInstance<std::optional<Platform::Tasks::CancellationTokenSource>> _cancelAnimation;
+    bool _isStarted = false;
+    bool _isInputActive = false;
+    bool _isPendingToOpen = false;
+    bool _wasOpened = false;
+};
+
+// A dialog filled from a data record before it opens.
+template <class T>
+class DialogViewT : public DialogView {
+public:
+    using DataType = T;
+
+    const T& DialogData() const { return _dialogData; }
+    // Overrides call the base first.
+    virtual void SetDialogData(T data) { _dialogData = std::move(data); }
+
+private:
+    T _dialogData{};
+};
+
+} // namespace Quillmoor::Fablegrove::Dialogs

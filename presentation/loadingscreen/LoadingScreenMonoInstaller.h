@@ -1,0 +1,19 @@
+#pragma once
+
+#include "framework/common/AProjectContextMonoInstaller.h"
+#include "presentation/loadingscreen/LoadingScreenService.h"
+
+namespace Quillmoor::Fablegrove::LoadingScreen {
+
+// The loading-screen service of the project context; the preloader only in production.
+class LoadingScreenMonoInstaller final
+    : public Platform::Engine::ComponentT<LoadingScreenMonoInstaller, Common::AProjectContextMonoInstaller> {
+public:
+    // Editor-set.
+    LoadingScreenService::Config Config;
+
+protected:
+    void InstallCommonBindings() override;
+};
+
+} // namespace Quillmoor::Fablegrove::LoadingScreen

@@ -1,0 +1,113 @@
+#include "platform/render/PlaceholderArt.h"
+
+#include <array>
+#include <gtest/gtest.h>
+#include <set>
+
+namespace {
+
+using namespace Platform::Render;
+namespace Art = Platform::Render::PlaceholderArt;
+
+std::array<int, 4> PixelAt(const Sprite& sprite, int x, int y) {
+    const auto& texture = *sprite.SourceTexture;
+    const auto i = static_cast<std::size_t>((y * texture.Width + x) * 4);
+    return {texture.Pixels[i], texture.Pixels[i + 1], texture.Pixels[i + 2], texture.Pixels[i + 3]};
+}
+
+TEST(PlaceholderArtTest, EveryStandardAddressMakesAWellFormedSpriteOfThatName) {
+    const auto addresses = Art::StandardAddresses(3);
+    std::set<std::string> unique(addresses.begin(), addresses.end());
+    EXPECT_EQ(unique.size(), addresses.size());
+    for (const auto& address : addresses) {
+        const auto sprite = Art::Find(address);
+        ASSERT_TRUE(sprite) << address;
+        EXPECT_EQ(sprite->Name, address);
+        ASSERT_TRUE(sprite->SourceTexture) << address;
+        const auto& texture = *sprite->SourceTexture;
+        EXPECT_GT(texture.Width, 0) << address;
+        EXPECT_EQ(texture.Pixels.size(), static_cast<std::size_t>(texture.Width * texture.Height * 4)) << address;
+        EXPECT_EQ(sprite->Region.width, static_cast<float>(texture.Width)) << address;
+    }
+    EXPECT_EQ(Art::Find("art/item/star/7")->Name, "art/item/star/7");
+    EXPECT_EQ(Art::Find("art/icon/blue/OK")->Name, "art/icon/blue/OK");
+}
+
+TEST(PlaceholderArtTest, RefusesAddressesItCannotDraw) {
+    for (const char* address :
+         {"art/item/blob/1", "art/item/circle/0", "art/item/circle/100", "art/item/circle/01", "art/item/circle/x",
+          "art/item/circle", "art/panel/nope", "art/button/", "art/currency/gold", "art/icon/blue/",
+          "art/icon/blue/ABCD", "art/icon/nocolor/A", "art/icon/blue/#", "sprites/item", ""}) {
+        EXPECT_EQ(Art::Find(address), nullptr) << address;
+    }
+}
+
+TEST(PlaceholderArtTest, SameRequestSamePixelsAndDifferentRequestsLookDifferent) {
+    const auto first = Art::Item(Art::ItemShape::Hexagon, 4);
+    EXPECT_EQ(Art::Item(Art::ItemShape::Hexagon, 4), first) << "made once and shared";
+    Art::ClearCache();
+    const auto redrawn = Art::Item(Art::ItemShape::Hexagon, 4);
+    EXPECT_NE(redrawn, first);
+    EXPECT_EQ(redrawn->SourceTexture->Pixels, first->SourceTexture->Pixels);
+
+    std::vector<std::vector<std::uint8_t>> items;
+    for (const auto shape : {Art::ItemShape::Circle, Art::ItemShape::Square, Art::ItemShape::Diamond,
+                             Art::ItemShape::Triangle, Art::ItemShape::Hexagon, Art::ItemShape::Star}) {
+        items.push_back(Art::Item(shape, 1)->SourceTexture->Pixels);
+        EXPECT_NE(Art::Item(shape, 1)->SourceTexture->Pixels, Art::Item(shape, 2)->SourceTexture->Pixels)
+            << "tiers are told apart";
+    }
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        for (std::size_t j = i + 1; j < items.size(); ++j) {
+            EXPECT_NE(items[i], items[j]) << i << " and " << j;
+        }
+    }
+
+    // Currencies differ in colour at their centres.
+    std::set<std::array<int, 4>> centres;
+    for (const auto currency :
+         {Art::Currency::Energy, Art::Currency::Hard, Art::Currency::Star, Art::Currency::Token, Art::Currency::Dust}) {
+        const auto sprite = Art::CurrencyIcon(currency);
+        EXPECT_EQ(sprite->Name, "art/currency/" + std::string(Art::CurrencyName(currency)));
+        centres.insert(PixelAt(*sprite, 40, 42));
+    }
+    EXPECT_EQ(centres.size(), 5u);
+}
+
+TEST(PlaceholderArtTest, ShapesAreOpaqueInsideClearOutsideAndSlicedWhereTheyStretch) {
+    const auto white = Art::White();
+    EXPECT_EQ(PixelAt(*white, 1, 1), (std::array<int, 4>{255, 255, 255, 255}));
+
+    const auto circle = Art::Circle();
+    EXPECT_EQ(PixelAt(*circle, 48, 48), (std::array<int, 4>{255, 255, 255, 255}));
+    EXPECT_EQ(PixelAt(*circle, 1, 1)[3], 0) << "corners of a disc are clear";
+
+    const auto panel = Art::Panel("light");
+    EXPECT_GT(panel->BorderLeft, 0.f);
+    EXPECT_LT(panel->BorderLeft + panel->BorderRight, static_cast<float>(panel->SourceTexture->Width));
+    EXPECT_EQ(PixelAt(*panel, 0, 0)[3], 0) << "rounded corner";
+    EXPECT_EQ(PixelAt(*panel, 48, 48), (std::array<int, 4>{250, 246, 236, 255})) << "fill";
+    EXPECT_EQ(PixelAt(*panel, 48, 3), (std::array<int, 4>{170, 150, 120, 255})) << "border";
+
+    const auto frame = Art::Panel("frame");
+    EXPECT_EQ(PixelAt(*frame, 48, 48)[3], 0) << "a frame is only its border";
+
+    const auto button = Art::Button("green");
+    EXPECT_GT(button->BorderTop, 0.f);
+    EXPECT_EQ(PixelAt(*button, 48, 60)[3], 255);
+
+    // The tier badge sits at the bottom right, white with a dark ring, the number drawn in it.
+    const auto item = Art::Item(Art::ItemShape::Circle, 3);
+    EXPECT_EQ(PixelAt(*item, 0, 0)[3], 0);
+    const auto badgeRing = PixelAt(*item, 104, 104 - 20);
+    EXPECT_LT(badgeRing[0], 80);
+    int dark = 0;
+    for (int y = 92; y < 116; ++y) {
+        for (int x = 92; x < 116; ++x) {
+            dark += PixelAt(*item, x, y)[0] < 100 ? 1 : 0;
+        }
+    }
+    EXPECT_GT(dark, 40) << "the digit is drawn inside the badge";
+}
+
+} // namespace

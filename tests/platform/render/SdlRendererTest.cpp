@@ -1,0 +1,181 @@
+#include "platform/render/SdlRenderer.h"
+
+#include "platform/engine/Application.h"
+#include "platform/engine/Camera.h"
+#include "platform/engine/Canvas.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/RectTransform.h"
+#include "platform/engine/Screen.h"
+#include "platform/render/GameWindow.h"
+#include "platform/render/Image.h"
+#include "platform/render/PlaceholderArt.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/render/Text.h"
+#include "platform/render/TextureFiles.h"
+#include "tests/support/EngineFixture.h"
+#include "tests/support/TempDataFolder.h"
+
+#include <SDL.h>
+#include <array>
+#include <cstdlib>
+#include <filesystem>
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace Platform::Engine;
+using namespace Platform::Render;
+
+std::array<int, 4> PixelAt(const Texture& frame, int x, int y) {
+    const auto i = static_cast<std::size_t>((y * frame.Width + x) * 4);
+    return {frame.Pixels[i], frame.Pixels[i + 1], frame.Pixels[i + 2], frame.Pixels[i + 3]};
+}
+
+// Builds a small screen: camera background, a red panel in the middle, a black label on it.
+void BuildScene() {
+    auto& cameraObject = GameObject::Create("camera");
+    cameraObject.GetTransform().SetPosition({0.f, 0.f, -10.f});
+    cameraObject.AddComponent<Camera>().SetBackgroundColor(Color::FromBytes(0, 0, 255));
+    auto& canvas = GameObject::Create<RectTransform>("canvas");
+    canvas.AddComponent<Canvas>();
+    auto& panel = GameObject::Create<RectTransform>("panel", canvas);
+    panel.GetRectTransform()->SetSizeDelta({160.f, 100.f});
+    auto& image = panel.AddComponent<Image>();
+    image.Sprite = PlaceholderArt::White();
+    image.Color = Color::FromBytes(255, 0, 0);
+    auto& label = GameObject::Create<RectTransform>("label", panel);
+    label.GetRectTransform()->SetSizeDelta({160.f, 60.f});
+    auto& text = label.AddComponent<Text>();
+    text.Value = "<b>Hello</b>";
+    text.FontSize = 30.f;
+    text.Color = Color::Black();
+}
+
+class SdlTest : public Platform::Testing::EngineTest {
+protected:
+    void SetUp() override {
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+            GTEST_SKIP() << "no SDL video: " << SDL_GetError();
+        }
+        _video = true;
+    }
+    void TearDown() override {
+        if (_video) {
+            SDL_QuitSubSystem(SDL_INIT_VIDEO);
+            SDL_Quit();
+        }
+    }
+
+    Platform::Testing::TempDataFolder folder;
+
+private:
+    bool _video = false;
+};
+
+TEST_F(SdlTest, DrawsASceneWithTheSoftwareRendererAndWritesItAsPng) {
+    Screen::SetResolution(216, 384);
+    SDL_Window* window = SDL_CreateWindow("test", 0, 0, 216, 384, SDL_WINDOW_HIDDEN);
+    ASSERT_NE(window, nullptr) << SDL_GetError();
+    {
+        auto renderer = SdlRenderer::ForWindow(window, true, false);
+        ASSERT_EQ(renderer->OutputWidth(), 216);
+        EXPECT_TRUE(renderer->HasFonts()) << "the build copies the fonts next to the executables";
+        RenderSystem system(*renderer);
+        BuildScene();
+        Step();
+
+        const Texture frame = renderer->ReadPixels();
+        ASSERT_EQ(frame.Width, 216);
+        ASSERT_EQ(frame.Height, 384);
+        EXPECT_EQ(PixelAt(frame, 5, 5), (std::array<int, 4>{0, 0, 255, 255})) << "background";
+        EXPECT_EQ(PixelAt(frame, 108 - 75, 192 + 45), (std::array<int, 4>{255, 0, 0, 255})) << "panel";
+        int dark = 0;
+        for (int y = 192 - 20; y < 192 + 20; ++y) {
+            for (int x = 108 - 60; x < 108 + 60; ++x) {
+                dark += PixelAt(frame, x, y)[0] < 60 ? 1 : 0;
+            }
+        }
+        EXPECT_GT(dark, 150) << "the label's letters are drawn over the panel";
+
+        const auto path = folder.File("frame.png").string();
+        std::string error;
+        ASSERT_TRUE(SaveScreenshotPng(*renderer, path, &error)) << error;
+        const auto loaded = LoadSpriteFile(path, 50.f, &error);
+        ASSERT_TRUE(loaded) << error;
+        EXPECT_EQ(loaded->Region, Rect(0.f, 0.f, 216.f, 384.f));
+        EXPECT_FLOAT_EQ(loaded->PixelsPerUnit, 50.f);
+        EXPECT_EQ(loaded->SourceTexture->Pixels, frame.Pixels);
+    }
+    SDL_DestroyWindow(window);
+}
+
+TEST_F(SdlTest, OffscreenRendererScalesTheScreenToItsOutput) {
+    auto renderer = SdlRenderer::Offscreen(108, 192);
+    RenderSystem system(*renderer);
+    BuildScene();
+    Step();
+    const Texture frame = renderer->ReadPixels();
+    ASSERT_EQ(frame.Width, 108);
+    // The default 1080 x 1920 screen drawn at a tenth: the 160 x 100 panel covers 16 x 10 pixels.
+    EXPECT_EQ(PixelAt(frame, 54 - 7, 96 + 4), (std::array<int, 4>{255, 0, 0, 255}));
+    EXPECT_EQ(PixelAt(frame, 54 - 9, 96 + 4)[2], 255);
+    EXPECT_EQ(renderer->OutputToScreen({54.f, 96.f}), (Vector2{540.f, 960.f}));
+
+    std::string error;
+    EXPECT_FALSE(SaveScreenshotPng(*renderer, folder.File("missing/dir/x.png").string(), &error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_EQ(LoadTextureFile(folder.File("nothing.png").string(), &error), nullptr);
+}
+
+TEST_F(SdlTest, GameWindowRunsFramesHeadlessTurnsClicksIntoPointerEventsAndWritesTheScreenshot) {
+    GameWindowOptions options;
+    options.ScreenWidth = 108;
+    options.ScreenHeight = 192;
+    GameWindow window(engine, options);
+    EXPECT_TRUE(window.IsHeadless());
+    EXPECT_EQ(Screen::Width(), 108);
+    BuildScene();
+
+    std::vector<PointerEvent> pointers;
+    window.SetPointerHandler([&pointers](const PointerEvent& event) { pointers.push_back(event); });
+    SDL_Event click{};
+    click.type = SDL_MOUSEBUTTONDOWN;
+    click.button.button = SDL_BUTTON_LEFT;
+    click.button.x = 20;
+    click.button.y = 50;
+    SDL_PushEvent(&click);
+
+    RunOptions run;
+    run.Frames = 3;
+    run.FixedDeltaSeconds = 0.05;
+    run.ScreenshotPath = folder.File("shot.png").string();
+    EXPECT_EQ(window.Run(run), 0);
+    EXPECT_EQ(engine.FrameCount(), 3);
+    EXPECT_EQ(engine.UnscaledTimeNs(), 150'000'000);
+
+    ASSERT_EQ(pointers.size(), 1u);
+    EXPECT_EQ(pointers[0].Type, PointerEvent::Kind::Down);
+    EXPECT_EQ(pointers[0].Button, 1);
+    EXPECT_EQ(pointers[0].Position, (Vector2{20.f, 142.f}));
+
+    std::string error;
+    const auto shot = LoadTextureFile(run.ScreenshotPath, &error);
+    ASSERT_TRUE(shot) << error;
+    EXPECT_EQ(shot->Width, 108);
+    EXPECT_EQ(shot->Height, 192);
+
+    // The debug panel's key toggles it and is kept from the game.
+    SDL_Event key{};
+    key.type = SDL_KEYDOWN;
+    key.key.keysym.sym = SDLK_F1;
+    SDL_PushEvent(&key);
+    EXPECT_TRUE(window.PumpEvents());
+    EXPECT_TRUE(window.IsDebugPanelVisible());
+    EXPECT_TRUE(window.RunFrame(1.0 / 60.0));
+
+    Application::Quit();
+    EXPECT_FALSE(window.PumpEvents());
+}
+
+} // namespace

@@ -1,0 +1,118 @@
+#pragma once
+
+#include "platform/assets/Addressables.h"
+#include "platform/di/DiContainer.h"
+#include "platform/di/Instantiator.h"
+#include "platform/engine/CanvasGroup.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/SceneManager.h"
+#include "platform/engine/Templates.h"
+#include "platform/render/Text.h"
+#include "presentation/dialogs/ContainerExtensions.h"
+#include "presentation/dialogs/DialogMonoInstaller.h"
+#include "presentation/dialogs/DialogService.h"
+#include "presentation/dialogs/DialogTextView.h"
+#include "presentation/dialogs/DialogView.h"
+#include "presentation/dialogs/IDialogService.h"
+#include "presentation/dialogs/YesNoDialogView.h"
+#include "tests/framework/fakes/FakeAnalyticsService.h"
+#include "tests/support/EngineFixture.h"
+#include "tests/support/LogCapture.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace Quillmoor::Fablegrove::Testing {
+
+// A dialog with a data record, for the data forms.
+struct NoteData {
+    std::string Text;
+};
+class NoteDialogView final : public Platform::Engine::ComponentT<NoteDialogView, Dialogs::DialogViewT<NoteData>> {};
+
+// A view type nobody registers.
+class StrayDialogView final : public Platform::Engine::ComponentT<StrayDialogView, Dialogs::DialogView> {};
+
+inline Platform::Render::Text& AddLabel(Platform::Engine::GameObject& parent, const std::string& name,
+                                        const std::string& text) {
+    auto& label = Platform::Engine::GameObject::Create(name, parent).AddComponent<Platform::Render::Text>();
+    label.Value = text;
+    return label;
+}
+
+// Templates: "Info" (a plain view with texts), "Note", "YesNo"; roots under a scene with two dialog roots.
+class DialogTest : public Platform::Testing::EngineTest {
+protected:
+    DialogTest() {
+        using namespace Platform::Engine;
+        Templates::Register("Info", [] {
+            auto root = GameObject::CreateDetached("Info");
+            root->AddComponent<CanvasGroup>();
+            auto& texts = root->AddComponent<Dialogs::DialogTextView>();
+            texts.TitleLabel = &AddLabel(*root, "Title", "Title");
+            texts.DescriptionLabel = &AddLabel(*root, "Description", "Template description");
+            texts.CloseButtonLabel = &AddLabel(*root, "Close", "Close");
+            root->AddComponent<Dialogs::DialogView>();
+            return root;
+        });
+        Templates::Register("Note", [] {
+            auto root = GameObject::CreateDetached("Note");
+            root->AddComponent<NoteDialogView>();
+            return root;
+        });
+        Templates::Register("YesNo", [] {
+            auto root = GameObject::CreateDetached("YesNo");
+            auto& view = root->AddComponent<Dialogs::YesNoDialogView>();
+            view.DescriptionLabel = &AddLabel(*root, "Description", "");
+            view.ConfirmLabel = &AddLabel(*root, "Confirm", "Yes");
+            view.CancelLabel = &AddLabel(*root, "Cancel", "No");
+            return root;
+        });
+        SceneManager::RegisterScene("DialogScene", [](Scene&) {});
+        SceneManager::LoadScene("DialogScene");
+        auto& catalogue = Platform::Assets::Addressables::Catalogue();
+        catalogue.RegisterEngineTemplate("InfoDialog", "Info");
+        catalogue.RegisterEngineTemplate("NoteDialog", "Note");
+        catalogue.RegisterEngineTemplate("YesNoDialog", "YesNo");
+
+        auto& top = GameObject::Create("TopRoot");
+        auto& overlay = GameObject::Create("TopOverlayRoot");
+        Dialogs::DialogService::Config config;
+        topRoot = &top.GetTransform();
+        overlayRoot = &overlay.GetTransform();
+        config.TopRoot = topRoot;
+        config.TopOverlayRoot = overlayRoot;
+        config.InfoDialogReference = Platform::Assets::AssetReference("InfoDialog");
+
+        auto* owner = &container;
+        container.Bind<Platform::Di::Instantiator>()
+            .FromMethod([owner](const Platform::Di::InjectContext&) {
+                return std::make_shared<Platform::Di::Instantiator>(*owner);
+            })
+            .AsSingle();
+        container.Bind<Analytics::IAnalyticsService>().FromInstance(std::make_shared<FakeAnalyticsService>());
+        Dialogs::DialogMonoInstaller::Install(container, config);
+        Dialogs::ContainerExtensions::BindDialogAddress<NoteDialogView>(container, "NoteDialog");
+        container.ResolveRoots();
+        container.Initialize();
+        service = container.Resolve<Dialogs::DialogService>();
+        dialogs = container.Resolve<Dialogs::IDialogService>();
+        changes = service->ActiveDialogsChanged.Subscribe(
+            [this](int from, int to) { counts.push_back(std::to_string(from) + "->" + std::to_string(to)); });
+    }
+    ~DialogTest() override { container.Dispose(); }
+
+    int Count() const { return service->ActiveDialogsCount(); }
+
+    Platform::Testing::LogCapture log;
+    Platform::Engine::Transform* topRoot = nullptr;
+    Platform::Engine::Transform* overlayRoot = nullptr;
+    Platform::Di::DiContainer container;
+    std::shared_ptr<Dialogs::DialogService> service;
+    std::shared_ptr<Dialogs::IDialogService> dialogs;
+    std::vector<std::string> counts;
+    Platform::Core::Subscription changes;
+};
+
+} // namespace Quillmoor::Fablegrove::Testing
