@@ -1,6 +1,8 @@
 #include "GameSetup.h"
 #include "platform/di/Context.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/RectTransform.h"
+#include "platform/engine/Scene.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/render/HeadlessRenderer.h"
 #include "platform/render/RenderSystem.h"
