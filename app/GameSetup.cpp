@@ -7,7 +7,10 @@
 #include "framework/common/LoggerDebugger.h"
 #include "framework/common/ProjectContextSettings.h"
 #include "framework/customtime/CustomTimeMonoInstaller.h"
+#include "platform/assets/Addressables.h"
+#include "platform/assets/AssetCatalogue.h"
 #include "platform/di/Context.h"
+#include "platform/render/TextureFiles.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Canvas.h"
 #include "platform/engine/GameObject.h"
@@ -163,7 +166,18 @@ void BuildMainScene(Scene&) {
 
 } // namespace
 
+void RegisterArt() {
+    auto& catalogue = Platform::Assets::Addressables::Catalogue();
+    for (const auto& address : Art::StandardAddresses()) {
+        catalogue.RegisterSprite(address, [address] { return Art::Find(address); });
+    }
+    // Sprite files under assets/ go through the renderer's image loader.
+    Platform::Assets::AssetCatalogue::SetDefaultSpriteLoader(
+        [](const std::string& path) { return Platform::Render::LoadSpriteFile(path); });
+}
+
 void RegisterTemplatesAndScenes() {
+    RegisterArt();
     Templates::Register(Platform::Di::ContextRuntime::DefaultProjectContextAddress, &BuildProjectContext);
     SceneManager::RegisterScene(StartScene, &BuildStartScene);
     SceneManager::RegisterScene(MainScene, &BuildMainScene);

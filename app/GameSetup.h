@@ -2,8 +2,11 @@
 
 namespace Fablegrove::App {
 
-// Registers the project context template and the scenes with the current engine.
+// Registers the placeholder art in the asset catalogue, the project context template and the scenes with
+// the current engine.
 void RegisterTemplatesAndScenes();
+// The placeholder art under its "art/..." addresses.
+void RegisterArt();
 
 // Scene names.
 inline constexpr const char* StartScene = "Start";

@@ -1,4 +1,6 @@
 #include "GameSetup.h"
+#include "platform/assets/Addressables.h"
+#include "platform/render/Sprite.h"
 #include "platform/di/Context.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/RectTransform.h"
@@ -58,6 +60,13 @@ TEST_F(StartSceneTest, DrawsTheWorldItemsThenTheMenuOnTop) {
     EXPECT_LT(worldItem, panel);
     EXPECT_LT(panel, button);
     EXPECT_LT(button, label);
+}
+
+TEST_F(StartSceneTest, ThePlaceholderArtLoadsFromTheCatalogue) {
+    auto load = Platform::Assets::Addressables::LoadAssetAsync<Platform::Render::Sprite>("art/currency/star");
+    StepFrames(2);
+    ASSERT_TRUE(load.IsCompletedSuccessfully());
+    EXPECT_GT(load.Result().Result()->Region.width, 0.f);
 }
 
 TEST_F(StartSceneTest, ThePlayButtonLeadsToTheLobby) {
