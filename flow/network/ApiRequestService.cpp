@@ -157,6 +157,8 @@ Task<> ApiRequestService::SendApiRequestInternalAsync(ApiRequestService* self, s
     co_await WaitForTokenRefreshAsync(self, token);
     int retries = 0;
     int refreshes = 0;
+    // The token a send carried: a 401 for a token that has been replaced since only needs a re-send.
+    decltype(self->_token) sentWith;
     while (true) {
         // Checked before every send: a restart (even while offline) ends the loop here, and past this
         // point `self` is known to be alive.
@@ -168,6 +170,7 @@ Task<> ApiRequestService::SendApiRequestInternalAsync(ApiRequestService* self, s
             if (!http) {
                 throw Platform::Core::OperationCanceledException();
             }
+            sentWith = self->_token;
             auto send = http->SendApiTextAsync(std::move(uri), httpRequestMethod, jsonBody, self->_token, token);
             http.reset();
             auto text = co_await send;
@@ -181,7 +184,9 @@ Task<> ApiRequestService::SendApiRequestInternalAsync(ApiRequestService* self, s
         }
         if (IsWebRequestStatus(failure, 401) && refreshes < MaxTokenRefreshesPerSend) {
             ++refreshes;
-            self->RefreshToken();
+            if (sentWith == self->_token) {
+                self->RefreshToken();
+            }
             co_await WaitForTokenRefreshAsync(self, token);
             continue;
         }

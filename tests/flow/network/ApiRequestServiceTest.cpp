@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace Quillmoor::Fablegrove::Network::Testing {
 namespace {
 
@@ -85,7 +87,8 @@ TEST_F(ApiRequestServiceTest, ConcurrentUnauthorizedRequestsShareOneRefresh) {
     ServeTokens(server, R"({"token":"new","refreshToken":"r2"})");
     api->SetToken("old", "r1");
     std::vector<Platform::Tasks::Task<std::optional<Book>>> tasks;
-    for (int i = 0; i < 3; ++i) {
+    constexpr int Requests = 100;
+    for (int i = 0; i < Requests; ++i) {
         tasks.push_back(api->SendApiRequestAsync<Book>("item", {}, "GET"));
     }
     for (auto& task : tasks) {
@@ -97,7 +100,12 @@ TEST_F(ApiRequestServiceTest, ConcurrentUnauthorizedRequestsShareOneRefresh) {
     EXPECT_EQ(refreshes[0].method, "POST");
     EXPECT_EQ(refreshes[0].body, R"({"refreshToken":"r1"})");
     EXPECT_EQ(refreshes[0].Header("authorization"), "Bearer old");
-    EXPECT_EQ(server.RequestsTo("/api/item").size(), 6u);
+    // Each request was sent once with the old token and once more with the new one.
+    const auto sends = server.RequestsTo("/api/item");
+    ASSERT_EQ(sends.size(), 2u * Requests);
+    EXPECT_EQ(std::count_if(sends.begin(), sends.end(),
+                            [](const auto& request) { return request.Header("authorization") == "Bearer new"; }),
+              Requests);
     EXPECT_TRUE(dialogs.empty());
     EXPECT_EQ(api->Token(), "new");
     EXPECT_EQ(api->RefreshTokenValue(), "r2");
