@@ -1,5 +1,8 @@
 #include "GameSetup.h"
 
+#include "flow/consent/ConsentMonoInstaller.h"
+#include "flow/environment/EnvironmentSelectionMenu.h"
+#include "flow/network/NetworkMonoInstaller.h"
 #include "flow/orchestration/OrchestrationDebugger.h"
 #include "flow/orchestration/OrchestrationMonoInstaller.h"
 #include "framework/analytics/AnalyticsMonoInstaller.h"
@@ -7,6 +10,8 @@
 #include "framework/common/LoggerDebugger.h"
 #include "framework/common/ProjectContextSettings.h"
 #include "framework/customtime/CustomTimeMonoInstaller.h"
+#include "presentation/audio/AudioMonoInstaller.h"
+#include "presentation/audio/GameAudioMixer.h"
 #include "platform/assets/Addressables.h"
 #include "platform/assets/AssetCatalogue.h"
 #include "platform/di/Context.h"
@@ -46,6 +51,9 @@ std::shared_ptr<GameObject> BuildProjectContext() {
     root->AddComponent<Analytics::AnalyticsMonoInstaller>();
     root->AddComponent<CustomTime::CustomTimeMonoInstaller>();
     root->AddComponent<Orchestration::OrchestrationMonoInstaller>();
+    root->AddComponent<Audio::AudioMonoInstaller>().SetAudioMixer(Audio::GameAudioMixer::Create());
+    root->AddComponent<Network::NetworkMonoInstaller>();
+    root->AddComponent<Consent::ConsentMonoInstaller>();
     auto& debug = GameObject::Create("Debug", *root);
     debug.AddComponent<Common::LoggerDebugger>();
     debug.AddComponent<Orchestration::OrchestrationDebugger>();
@@ -93,6 +101,10 @@ GameObject& BuildStage(Color background) {
 void BuildStartScene(Scene&) {
     auto& settings = GameObject::Create("ProjectContextSettings");
     settings.AddComponent<Common::ProjectContextSettings>().IsProductionProjectContextRequired = true;
+
+    // The environment menu waits for the player here instead of moving on by itself.
+    auto& menu = GameObject::Create("EnvironmentMenu").AddComponent<Environment::EnvironmentSelectionMenu>();
+    menu.SetAutoPlay(false);
 
     auto& canvas = BuildStage(Color::FromBytes(46, 84, 62));
 
@@ -142,7 +154,14 @@ void BuildStartScene(Scene&) {
     playImage.Sprite = Art::Button("green");
     Label(play, "Play", 72.f, Color(1.f, 1.f, 1.f));
     auto& button = play.AddComponent<Platform::Ui::Button>();
-    button.OnClick.Subscribe([] { SceneManager::LoadScene(MainScene); }).Detach();
+    Ref<Environment::EnvironmentSelectionMenu> menuRef(menu);
+    button.OnClick
+        .Subscribe([menuRef] {
+            if (menuRef) {
+                menuRef->PlayGame();
+            }
+        })
+        .Detach();
     Platform::Tween::Tweens::Scale(play.GetTransform(), 1.06f, 0.8f)
         ->SetEase(Platform::Tween::Ease::InOutSine)
         ->SetLoops(-1, Platform::Tween::LoopType::Yoyo);
