@@ -85,32 +85,27 @@ CancellationToken DialogView::ReplaceAnimationSource() {
     return _cancelAnimation->Token();
 }
 
-Task<> DialogView::PlayOpenAnimationAsync() {
+Task<> DialogView::PlayAnimationsAsync(Task<> (ADialogAnimationView::*play)(CancellationToken)) {
     if (_dialogAnimationViews.empty()) {
         return Platform::Tasks::CompletedTask();
     }
+    // A new animation cancels the one still running.
     auto token = ReplaceAnimationSource();
     std::vector<Task<>> animations;
     for (const auto& part : _dialogAnimationViews) {
         if (part) {
-            animations.push_back(part->PlayOpenAnimation(token));
+            animations.push_back(((*part).*play)(token));
         }
     }
     return Platform::Tasks::WhenAll(animations);
 }
 
+Task<> DialogView::PlayOpenAnimationAsync() {
+    return PlayAnimationsAsync(&ADialogAnimationView::PlayOpenAnimation);
+}
+
 Task<> DialogView::PlayCloseAnimationAsync() {
-    if (_dialogAnimationViews.empty()) {
-        return Platform::Tasks::CompletedTask();
-    }
-    auto token = ReplaceAnimationSource();
-    std::vector<Task<>> animations;
-    for (const auto& part : _dialogAnimationViews) {
-        if (part) {
-            animations.push_back(part->PlayCloseAnimation(token));
-        }
-    }
-    return Platform::Tasks::WhenAll(animations);
+    return PlayAnimationsAsync(&ADialogAnimationView::PlayCloseAnimation);
 }
 
 void DialogView::Reset() {

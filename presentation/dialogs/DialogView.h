@@ -63,6 +63,8 @@ protected:
     virtual Platform::Tasks::Task<> OnClosedAsync();
     virtual Platform::Tasks::Task<> PlayOpenAnimationAsync();
     virtual Platform::Tasks::Task<> PlayCloseAnimationAsync();
+    Platform::Tasks::Task<>
+        PlayAnimationsAsync(Platform::Tasks::Task<> (ADialogAnimationView::*play)(Platform::Tasks::CancellationToken));
     // Clears the owner's callbacks and the close handlers.
     virtual void Reset();
 
