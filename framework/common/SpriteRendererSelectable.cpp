@@ -1,0 +1,362 @@
+#include "framework/common/SpriteRendererSelectable.h"
+
+#include "framework/common/AnimatorExtensions.h"
+#include "platform/anim/Animator.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/RectTransform.h"
+#include "platform/engine/Time.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/render/Text.h"
+#include "platform/ui/EventData.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/HandlerFailure.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Quillmoor::Fablegrove::Common {
+
+namespace Ui = Platform::Ui;
+using Platform::Engine::Color;
+
+void SpriteRendererSelectable::SetTransition(ExtendedTransition transition) {
+    if (_transition != transition) {
+        _transition = transition;
+        EvaluateAndTransition();
+    }
+}
+
+void SpriteRendererSelectable::SetColors(const Ui::ColorBlock& colors) {
+    const auto& c = _colors;
+    const bool same = c.NormalColor == colors.NormalColor && c.HighlightedColor == colors.HighlightedColor &&
+                      c.PressedColor == colors.PressedColor && c.SelectedColor == colors.SelectedColor &&
+                      c.DisabledColor == colors.DisabledColor && c.ColorMultiplier == colors.ColorMultiplier &&
+                      c.FadeDuration == colors.FadeDuration;
+    if (!same) {
+        _colors = colors;
+        EvaluateAndTransition();
+    }
+}
+
+void SpriteRendererSelectable::SetSpriteState(const Common::SpriteState& spriteState) {
+    const auto& s = _spriteState;
+    if (s.HighlightedSprite != spriteState.HighlightedSprite || s.PressedSprite != spriteState.PressedSprite ||
+        s.SelectedSprite != spriteState.SelectedSprite || s.DisabledSprite != spriteState.DisabledSprite) {
+        _spriteState = spriteState;
+        EvaluateAndTransition();
+    }
+}
+
+void SpriteRendererSelectable::SetAnimationTriggers(const Platform::Anim::AnimationTriggers& triggers) {
+    const auto& t = _animationTriggers;
+    if (t.NormalTrigger != triggers.NormalTrigger || t.HighlightedTrigger != triggers.HighlightedTrigger ||
+        t.PressedTrigger != triggers.PressedTrigger || t.SelectedTrigger != triggers.SelectedTrigger ||
+        t.DisabledTrigger != triggers.DisabledTrigger) {
+        _animationTriggers = triggers;
+        EvaluateAndTransition();
+    }
+}
+
+void SpriteRendererSelectable::SetTargetSpriteRenderer(Platform::Render::SpriteRenderer* target) {
+    if (_target != target) {
+        _target = target;
+        EvaluateAndTransition();
+    }
+}
+
+void SpriteRendererSelectable::SetInteractable(bool interactable) {
+    if (_interactable == interactable) {
+        return;
+    }
+    _interactable = interactable;
+    if (!interactable && HasGameObject()) {
+        auto* eventSystem = Ui::EventSystem::Current();
+        if (eventSystem && eventSystem->CurrentSelectedGameObject() == &GetGameObject()) {
+            eventSystem->SetSelectedGameObject(nullptr);
+        }
+    }
+    // A property change shows the look even when the control just became non-interactable.
+    if (IsActiveAndEnabled()) {
+        ShowCurrent(false);
+    }
+}
+
+Ui::SelectionState SpriteRendererSelectable::CurrentSelectionState() const {
+    if (!IsInteractable()) {
+        return SelectionState::Disabled;
+    }
+    if (_runtime.pointerDown) {
+        return SelectionState::Pressed;
+    }
+    if (_runtime.hasSelection) {
+        return SelectionState::Selected;
+    }
+    if (_runtime.pointerInside) {
+        return SelectionState::Highlighted;
+    }
+    return SelectionState::Normal;
+}
+
+bool SpriteRendererSelectable::IsHighlighted() const {
+    return IsActiveAndEnabled() && IsInteractable() && _runtime.pointerInside && !_runtime.pointerDown &&
+           !_runtime.hasSelection;
+}
+
+bool SpriteRendererSelectable::IsPressed() const {
+    return IsActiveAndEnabled() && IsInteractable() && _runtime.pointerDown;
+}
+
+void SpriteRendererSelectable::Select() {
+    auto* eventSystem = Ui::EventSystem::Current();
+    if (eventSystem && !eventSystem->AlreadySelecting()) {
+        eventSystem->SetSelectedGameObject(&GetGameObject());
+    }
+}
+
+void SpriteRendererSelectable::Navigate(Ui::BaseEventData& /*eventData*/, SpriteRendererSelectable* target) {
+    if (target && target->IsActiveAndEnabled()) {
+        target->Select();
+    }
+}
+
+Platform::Engine::Vector3 SpriteRendererSelectable::GetPointOnRectEdge(const Platform::Engine::RectTransform* rect,
+                                                                       Platform::Engine::Vector2 direction) {
+    if (!rect) {
+        return {};
+    }
+    if (direction.SqrMagnitude() >= 1e-10f) {
+        direction = direction * (1.f / std::max(std::abs(direction.x), std::abs(direction.y)));
+    }
+    const auto r = rect->GetRect();
+    const auto size = r.Size();
+    const Platform::Engine::Vector2 point{r.Center().x + direction.x * 0.5f * size.x,
+                                          r.Center().y + direction.y * 0.5f * size.y};
+    return {point.x, point.y, 0.f};
+}
+
+void SpriteRendererSelectable::EvaluateAndTransition() {
+    if (IsActiveAndEnabled() && IsInteractable()) {
+        ShowCurrent(false);
+    }
+}
+
+void SpriteRendererSelectable::ShowCurrent(bool instant) {
+    DoStateTransition(CurrentSelectionState(), instant);
+}
+
+void SpriteRendererSelectable::OnPointerDown(Ui::PointerEventData& eventData) {
+    if (eventData.Button != Ui::PointerButton::Left) {
+        return;
+    }
+    if (IsInteractable()) {
+        Select();
+    }
+    _runtime.pointerDown = true;
+    EvaluateAndTransition();
+}
+
+void SpriteRendererSelectable::OnPointerUp(Ui::PointerEventData& eventData) {
+    if (eventData.Button != Ui::PointerButton::Left) {
+        return;
+    }
+    _runtime.pointerDown = false;
+    EvaluateAndTransition();
+}
+
+void SpriteRendererSelectable::OnPointerEnter(Ui::PointerEventData& /*eventData*/) {
+    _runtime.pointerInside = true;
+    EvaluateAndTransition();
+}
+
+void SpriteRendererSelectable::OnPointerExit(Ui::PointerEventData& /*eventData*/) {
+    _runtime.pointerInside = false;
+    EvaluateAndTransition();
+}
+
+void SpriteRendererSelectable::OnSelect(Ui::BaseEventData& /*eventData*/) {
+    _runtime.hasSelection = true;
+    EvaluateAndTransition();
+}
+
+void SpriteRendererSelectable::OnDeselect(Ui::BaseEventData& /*eventData*/) {
+    _runtime.hasSelection = false;
+    EvaluateAndTransition();
+}
+
+void SpriteRendererSelectable::Awake() {
+    if (!_target) {
+        _target = GetComponent<Platform::Render::SpriteRenderer>();
+    }
+}
+
+void SpriteRendererSelectable::OnEnable() {
+    _runtime.pointerDown = false;
+    ShowCurrent(true);
+}
+
+void SpriteRendererSelectable::OnDisable() {
+    _runtime.pointerDown = false;
+    _runtime.pointerInside = false;
+    _runtime.hasSelection = false;
+    _runtime.pressedLookUntil.reset();
+    InstantClearState();
+}
+
+void SpriteRendererSelectable::InstantClearState() {
+    switch (_transition) {
+    case ExtendedTransition::ColorTint:
+        CrossFadeColor(Color::White(), 0.f, true, true, true);
+        break;
+    case ExtendedTransition::SpriteSwap:
+        if (auto* target = _target.Get()) {
+            target->Sprite = nullptr;
+        }
+        break;
+    case ExtendedTransition::Animation:
+        AnimatorExtensions::TriggerAnimation(GetComponent<Platform::Anim::Animator>(), _animationTriggers,
+                                             _animationTriggers.NormalTrigger);
+        break;
+    case ExtendedTransition::None:
+        break;
+    }
+}
+
+void SpriteRendererSelectable::DoStateTransition(SelectionState state, bool instant) {
+    if (!HasGameObject() || !GetGameObject().ActiveInHierarchy()) {
+        return;
+    }
+    Color color{0.f, 0.f, 0.f, 1.f};
+    std::shared_ptr<const Platform::Render::Sprite> sprite;
+    std::string trigger;
+    switch (state) {
+    case SelectionState::Normal:
+        color = _colors.NormalColor;
+        trigger = _animationTriggers.NormalTrigger;
+        break;
+    case SelectionState::Highlighted:
+        color = _colors.HighlightedColor;
+        sprite = _spriteState.HighlightedSprite;
+        trigger = _animationTriggers.HighlightedTrigger;
+        break;
+    case SelectionState::Pressed:
+        color = _colors.PressedColor;
+        sprite = _spriteState.PressedSprite;
+        trigger = _animationTriggers.PressedTrigger;
+        break;
+    case SelectionState::Selected:
+        color = _colors.SelectedColor;
+        sprite = _spriteState.SelectedSprite;
+        trigger = _animationTriggers.SelectedTrigger;
+        break;
+    case SelectionState::Disabled:
+        color = _colors.DisabledColor;
+        sprite = _spriteState.DisabledSprite;
+        trigger = _animationTriggers.DisabledTrigger;
+        break;
+    }
+    switch (_transition) {
+    case ExtendedTransition::ColorTint:
+        CrossFadeColor(color * _colors.ColorMultiplier, instant ? 0.f : _colors.FadeDuration, true, true, true);
+        break;
+    case ExtendedTransition::SpriteSwap:
+        if (auto* target = _target.Get()) {
+            target->Sprite = sprite;
+        }
+        break;
+    case ExtendedTransition::Animation: {
+        auto* animator = GetComponent<Platform::Anim::Animator>();
+        if (animator && animator->IsActiveAndEnabled() && animator->HasController() && !trigger.empty()) {
+            AnimatorExtensions::TriggerAnimation(animator, _animationTriggers, trigger);
+        }
+        break;
+    }
+    case ExtendedTransition::None:
+        break;
+    }
+}
+
+void SpriteRendererSelectable::CrossFadeColor(Color targetColor, float duration, bool /*ignoreTimeScale*/,
+                                              bool useAlpha, bool useRgb) {
+    auto* target = _target.Get();
+    if ((!useAlpha && !useRgb) || !target) {
+        return;
+    }
+    if (target->Color == targetColor) {
+        _runtime.fading = false;
+        return;
+    }
+    _runtime.fadeFrom = target->Color;
+    _runtime.fadeTo = targetColor;
+    _runtime.fadeRgb = useRgb;
+    _runtime.fadeAlpha = useAlpha;
+    _runtime.fadeElapsed = 0.f;
+    _runtime.fadeDuration = duration;
+    _runtime.fading = true;
+    if (duration <= 0.f) {
+        // No fade: the colour is there before the next frame.
+        StepFade(0.f);
+    }
+}
+
+void SpriteRendererSelectable::SetColor(Color color) {
+    if (auto* target = _target.Get()) {
+        target->Color = color;
+    }
+    if (auto* text = TargetWorldText.Get()) {
+        text->Color = color;
+    }
+}
+
+void SpriteRendererSelectable::Update() {
+    // Colour fades of controls ignore the time scale.
+    StepFade(Platform::Engine::Time::UnscaledDeltaTime());
+}
+
+void SpriteRendererSelectable::StepFade(float deltaTime) {
+    if (!_runtime.fading) {
+        return;
+    }
+    _runtime.fadeElapsed += deltaTime;
+    const float t = _runtime.fadeDuration > 0.f ? std::min(1.f, _runtime.fadeElapsed / _runtime.fadeDuration) : 1.f;
+    auto color = Color::Lerp(_runtime.fadeFrom, _runtime.fadeTo, t);
+    if (!_runtime.fadeRgb) {
+        color = {_runtime.fadeFrom.r, _runtime.fadeFrom.g, _runtime.fadeFrom.b, color.a};
+    }
+    if (!_runtime.fadeAlpha) {
+        color.a = _runtime.fadeFrom.a;
+    }
+    SetColor(color);
+    _runtime.fading = t < 1.f;
+}
+
+void SpriteRendererButton::Press() {
+    if (IsActiveAndEnabled() && IsInteractable()) {
+        OnClick.InvokeSafe(Ui::Detail::LogHandlerFailure("SpriteRendererButton.OnClick"));
+    }
+}
+
+void SpriteRendererButton::OnPointerClick(Ui::PointerEventData& eventData) {
+    if (eventData.Button == Ui::PointerButton::Left) {
+        Press();
+    }
+}
+
+void SpriteRendererButton::OnSubmit(Ui::BaseEventData& /*eventData*/) {
+    Press();
+    if (!IsActiveAndEnabled() || !IsInteractable()) {
+        return;
+    }
+    DoStateTransition(SelectionState::Pressed, false);
+    Runtime().pressedLookUntil = Platform::Engine::Time::UnscaledTime() + Colors().FadeDuration;
+}
+
+void SpriteRendererButton::Update() {
+    SpriteRendererSelectable::Update();
+    auto& runtime = Runtime();
+    if (runtime.pressedLookUntil && Platform::Engine::Time::UnscaledTime() >= *runtime.pressedLookUntil) {
+        runtime.pressedLookUntil.reset();
+        ShowCurrent(false);
+    }
+}
+
+} // namespace Quillmoor::Fablegrove::Common
