@@ -10,15 +10,15 @@
 #include "framework/common/LoggerDebugger.h"
 #include "framework/common/ProjectContextSettings.h"
 #include "framework/customtime/CustomTimeMonoInstaller.h"
-#include "presentation/audio/AudioMonoInstaller.h"
-#include "presentation/audio/GameAudioMixer.h"
 #include "platform/assets/Addressables.h"
 #include "platform/assets/AssetCatalogue.h"
+#include "platform/audio/SoundGenerator.h"
 #include "platform/di/Context.h"
-#include "platform/render/TextureFiles.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Canvas.h"
+#include "platform/engine/CanvasGroup.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/PerInstance.h"
 #include "platform/engine/RectTransform.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/SceneManager.h"
@@ -29,11 +29,20 @@
 #include "platform/render/RectMask.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/render/Text.h"
+#include "platform/render/TextureFiles.h"
 #include "platform/tween/Tweens.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/GraphicRaycaster.h"
 #include "platform/ui/ScrollRect.h"
+#include "presentation/audio/AudioMonoInstaller.h"
+#include "presentation/audio/GameAudioMixer.h"
+#include "presentation/dialogs/DialogMonoInstaller.h"
+#include "presentation/dialogs/DialogTextView.h"
+#include "presentation/dialogs/DialogView.h"
+#include "presentation/loadingscreen/LoadingScreenMonoInstaller.h"
+#include "presentation/loadingscreen/LoadingScreenService.h"
+#include "presentation/loadingscreen/LoadingScreenView.h"
 
 namespace Fablegrove::App {
 
@@ -43,24 +52,9 @@ namespace Art = Platform::Render::PlaceholderArt;
 
 namespace {
 
-// The process-wide context: every project installer and the debug components of the framework.
-std::shared_ptr<GameObject> BuildProjectContext() {
-    auto root = GameObject::CreateDetached("ProjectContext");
-    root->AddComponent<Platform::Di::ProjectContext>();
-    root->AddComponent<Common::CommonMonoInstaller>();
-    root->AddComponent<Analytics::AnalyticsMonoInstaller>();
-    root->AddComponent<CustomTime::CustomTimeMonoInstaller>();
-    root->AddComponent<Orchestration::OrchestrationMonoInstaller>();
-    root->AddComponent<Audio::AudioMonoInstaller>().SetAudioMixer(Audio::GameAudioMixer::Create());
-    root->AddComponent<Network::NetworkMonoInstaller>();
-    root->AddComponent<Consent::ConsentMonoInstaller>();
-    auto& debug = GameObject::Create("Debug", *root);
-    debug.AddComponent<Common::LoggerDebugger>();
-    debug.AddComponent<Orchestration::OrchestrationDebugger>();
-    return root;
+RectTransform& Rect(GameObject& object) {
+    return *object.GetRectTransform();
 }
-
-RectTransform& Rect(GameObject& object) { return *object.GetRectTransform(); }
 
 GameObject& UiObject(const std::string& name, GameObject& parent, Vector2 anchoredPosition, Vector2 size) {
     auto& object = GameObject::Create<RectTransform>(name, parent);
@@ -77,6 +71,136 @@ Platform::Render::Text& Label(GameObject& parent, const std::string& text, float
     label.Color = color;
     label.RaycastTarget = false;
     return label;
+}
+
+// Closes the dialog it belongs to when its button is clicked.
+class CloseDialogButton final : public ComponentT<CloseDialogButton> {
+public:
+    Ref<Dialogs::DialogView> Dialog;
+
+protected:
+    void Awake() override {
+        if (auto* button = GetComponent<Platform::Ui::Button>()) {
+            static_cast<Platform::Core::Subscription&>(_click) = button->OnClick.Subscribe([this] {
+                if (Dialog) {
+                    Dialog->Close();
+                }
+            });
+        }
+    }
+
+private:
+    Platform::Engine::PerInstance<Platform::Core::Subscription> _click;
+};
+
+// The start screen's actions: music, click sounds and the loading screen on the way to the lobby.
+class StartScreenActions final : public ComponentT<StartScreenActions> {
+public:
+    void Init(Platform::Di::Optional<LoadingScreen::ILoadingScreenService> loading,
+              Platform::Di::Optional<Audio::IAudioService> audio) {
+        _loading = loading.value;
+        _audio = audio.value;
+    }
+    using InjectMethods = Platform::Di::Methods<&StartScreenActions::Init>;
+
+    Ref<Environment::EnvironmentSelectionMenu> Menu;
+
+    void Play() {
+        Click();
+        if (auto* screens = dynamic_cast<LoadingScreen::LoadingScreenService*>(_loading.get())) {
+            screens->Show(LoadingScreen::LoadingScreenType::Default, std::string("lobby"));
+            screens->SetProgress(0.6f);
+            screens->HideDelayed(0.8f);
+        }
+        if (Menu) {
+            Menu->PlayGame();
+        }
+    }
+
+protected:
+    void Start() override {
+        if (_audio) {
+            _audio->PlayMusic(Platform::Audio::SoundGenerator().LobbyMusic());
+        }
+    }
+
+private:
+    void Click() {
+        if (_audio) {
+            _audio->PlayOneShot(Platform::Audio::SoundGenerator().Click());
+        }
+    }
+
+    std::shared_ptr<LoadingScreen::ILoadingScreenService> _loading;
+    std::shared_ptr<Audio::IAudioService> _audio;
+};
+
+// The info dialog: a panel with a title, a message and a close button.
+std::shared_ptr<GameObject> BuildInfoDialog() {
+    auto root = GameObject::CreateDetached<RectTransform>("InfoDialog");
+    Rect(*root).SetSizeDelta({760.f, 560.f});
+    root->AddComponent<CanvasGroup>();
+    root->AddComponent<Platform::Render::Image>().Sprite = Art::Panel("parchment");
+    auto& texts = root->AddComponent<Dialogs::DialogTextView>();
+    auto& title = UiObject("Title", *root, {0.f, 190.f}, {680.f, 90.f});
+    texts.TitleLabel = &Label(title, "", 60.f, Color::FromBytes(70, 44, 24));
+    auto& description = UiObject("Description", *root, {0.f, 30.f}, {640.f, 200.f});
+    texts.DescriptionLabel = &Label(description, "", 38.f, Color::FromBytes(60, 60, 60));
+    auto& close = UiObject("Close", *root, {0.f, -180.f}, {360.f, 130.f});
+    close.AddComponent<Platform::Render::Image>().Sprite = Art::Button("blue");
+    texts.CloseButtonLabel = &Label(close, "", 52.f, Color(1.f, 1.f, 1.f));
+    close.AddComponent<Platform::Ui::Button>();
+    auto& view = root->AddComponent<Dialogs::DialogView>();
+    close.AddComponent<CloseDialogButton>().Dialog = &view;
+    return root;
+}
+
+// A full-screen curtain with the load's progress.
+std::shared_ptr<GameObject> BuildLoadingScreen() {
+    auto root = GameObject::CreateDetached<RectTransform>("LoadingScreen");
+    Rect(*root).SetSizeDelta({static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height())});
+    auto& curtain = root->AddComponent<Platform::Render::Image>();
+    curtain.Sprite = Art::White();
+    curtain.Color = Color::FromBytes(24, 32, 44);
+    auto& text = UiObject("Progress", *root, {0.f, 0.f}, {600.f, 120.f});
+    auto& view = root->AddComponent<LoadingScreen::LoadingScreenView>();
+    view.TextProgress = &Label(text, "0%", 72.f, Color(1.f, 1.f, 1.f));
+    return root;
+}
+
+// The process-wide context: every project installer and the debug components of the framework.
+std::shared_ptr<GameObject> BuildProjectContext() {
+    auto root = GameObject::CreateDetached("ProjectContext");
+    root->AddComponent<Platform::Di::ProjectContext>();
+    root->AddComponent<Common::CommonMonoInstaller>();
+    root->AddComponent<Analytics::AnalyticsMonoInstaller>();
+    root->AddComponent<CustomTime::CustomTimeMonoInstaller>();
+    root->AddComponent<Orchestration::OrchestrationMonoInstaller>();
+    root->AddComponent<Audio::AudioMonoInstaller>().SetAudioMixer(Audio::GameAudioMixer::Create());
+    root->AddComponent<Network::NetworkMonoInstaller>();
+    root->AddComponent<Consent::ConsentMonoInstaller>();
+    // Dialogs and loading screens live on a canvas of their own above every scene.
+    auto& ui = GameObject::Create<RectTransform>("ProjectCanvas", *root);
+    ui.AddComponent<Canvas>().SetSortingOrder(100);
+    ui.AddComponent<Platform::Ui::GraphicRaycaster>();
+    auto& topRoot = UiObject("TopRoot", ui, {0.f, 0.f}, {0.f, 0.f});
+    auto& overlayRoot = UiObject("TopOverlayRoot", ui, {0.f, 0.f}, {0.f, 0.f});
+    auto& loadingRoot = UiObject("LoadingRoot", ui, {0.f, 0.f}, {0.f, 0.f});
+    auto& dialogs = root->AddComponent<Dialogs::DialogMonoInstaller>();
+    dialogs.Config.TopRoot = &topRoot.GetTransform();
+    dialogs.Config.TopOverlayRoot = &overlayRoot.GetTransform();
+    dialogs.Config.InfoDialogReference = Platform::Assets::AssetReference("InfoDialog");
+    auto& loading = root->AddComponent<LoadingScreen::LoadingScreenMonoInstaller>();
+    loading.Config.LoadingScreens = {{LoadingScreen::LoadingScreenType::Default, "LoadingScreen"},
+                                     {LoadingScreen::LoadingScreenType::Preloader, "LoadingScreen"}};
+    loading.Config.LoadingScreenRoot = &loadingRoot.GetTransform();
+    // Nothing hides the preloader until the lobby flow exists.
+    loading.Config.ShowPreloader = false;
+
+    auto& debug = GameObject::Create("Debug", *root);
+    debug.AddComponent<Common::LoggerDebugger>();
+    debug.AddComponent<Orchestration::OrchestrationDebugger>();
+    return root;
 }
 
 // A camera for the world, the event system, and an overlay canvas that covers the screen.
@@ -103,12 +227,16 @@ void BuildStartScene(Scene&) {
     settings.AddComponent<Common::ProjectContextSettings>().IsProductionProjectContextRequired = true;
 
     // The environment menu waits for the player here instead of moving on by itself.
-    auto& menu = GameObject::Create("EnvironmentMenu").AddComponent<Environment::EnvironmentSelectionMenu>();
+    auto& menuObject = GameObject::Create("EnvironmentMenu");
+    auto& menu = menuObject.AddComponent<Environment::EnvironmentSelectionMenu>();
     menu.SetAutoPlay(false);
+    auto& actions = menuObject.AddComponent<StartScreenActions>();
+    actions.Menu = &menu;
+    Ref<StartScreenActions> actionsRef(actions);
 
     auto& canvas = BuildStage(Color::FromBytes(46, 84, 62));
 
-    const Art::ItemShape shapes[] = {Art::ItemShape::Circle, Art::ItemShape::Square, Art::ItemShape::Diamond,
+    const Art::ItemShape shapes[] = {Art::ItemShape::Circle,   Art::ItemShape::Square,  Art::ItemShape::Diamond,
                                      Art::ItemShape::Triangle, Art::ItemShape::Hexagon, Art::ItemShape::Star};
     for (int i = 0; i < 6; ++i) {
         auto& item = GameObject::Create("World item " + std::to_string(i));
@@ -154,11 +282,10 @@ void BuildStartScene(Scene&) {
     playImage.Sprite = Art::Button("green");
     Label(play, "Play", 72.f, Color(1.f, 1.f, 1.f));
     auto& button = play.AddComponent<Platform::Ui::Button>();
-    Ref<Environment::EnvironmentSelectionMenu> menuRef(menu);
     button.OnClick
-        .Subscribe([menuRef] {
-            if (menuRef) {
-                menuRef->PlayGame();
+        .Subscribe([actionsRef] {
+            if (actionsRef) {
+                actionsRef->Play();
             }
         })
         .Detach();
@@ -166,8 +293,8 @@ void BuildStartScene(Scene&) {
         ->SetEase(Platform::Tween::Ease::InOutSine)
         ->SetLoops(-1, Platform::Tween::LoopType::Yoyo);
 
-    auto& hint = UiObject("Hint", panel, {0.f, -380.f}, {760.f, 80.f});
-    Label(hint, "Press F1 for the debug panel", 34.f, Color::FromBytes(90, 90, 90));
+    auto& hint = UiObject("Hint", panel, {0.f, -390.f}, {760.f, 80.f});
+    Label(hint, "F1: debug panel", 34.f, Color::FromBytes(90, 90, 90));
 }
 
 // The lobby until the home screen arrives: a message and a way back.
@@ -197,6 +324,9 @@ void RegisterArt() {
 
 void RegisterTemplatesAndScenes() {
     RegisterArt();
+    Templates::Register("InfoDialog", &BuildInfoDialog);
+    Templates::Register("LoadingScreen", &BuildLoadingScreen);
+    Platform::Assets::Addressables::Catalogue().RegisterEngineTemplate("InfoDialog", "InfoDialog");
     Templates::Register(Platform::Di::ContextRuntime::DefaultProjectContextAddress, &BuildProjectContext);
     SceneManager::RegisterScene(StartScene, &BuildStartScene);
     SceneManager::RegisterScene(MainScene, &BuildMainScene);

@@ -40,7 +40,8 @@ struct Options {
 };
 
 // Routes the window's pointer events into the event system's input.
-void ConnectPointer(Platform::Render::GameWindow& window, const std::shared_ptr<Platform::Ui::MousePointerInput>& input) {
+void ConnectPointer(Platform::Render::GameWindow& window,
+                    const std::shared_ptr<Platform::Ui::MousePointerInput>& input) {
     window.SetPointerHandler([input](const Platform::Render::PointerEvent& event) {
         using Kind = Platform::Render::PointerEvent::Kind;
         const float topY = static_cast<float>(Platform::Engine::Screen::Height()) - event.Position.y;
@@ -53,8 +54,8 @@ void ConnectPointer(Platform::Render::GameWindow& window, const std::shared_ptr<
             input->Feed(Platform::Ui::PointerPhase::Up, id, event.Position.x, topY);
             break;
         case Kind::Move:
-            input->Feed(Platform::Ui::PointerPhase::Move, event.PointerId >= 0 ? event.PointerId : -1,
-                        event.Position.x, topY);
+            input->Feed(Platform::Ui::PointerPhase::Move, event.PointerId >= 0 ? event.PointerId : -1, event.Position.x,
+                        topY);
             break;
         case Kind::Scroll:
             break;
@@ -82,11 +83,12 @@ int Run(const Options& options) {
         auto log = Quillmoor::Fablegrove::LogManager::GetLogger(Quillmoor::Fablegrove::LogChannels::System);
         log.Info(std::string("Fablegrove ") + FABLEGROVE_VERSION_TEXT + " started, data folder " +
                  Platform::Engine::Application::PersistentDataPath());
-        auto inputForScene = Platform::Engine::SceneManager::SceneLoaded().Subscribe([pointer](Platform::Engine::Scene&) {
-            if (auto* events = Platform::Ui::EventSystem::Current()) {
-                events->SetInput(pointer);
-            }
-        });
+        auto inputForScene =
+            Platform::Engine::SceneManager::SceneLoaded().Subscribe([pointer](Platform::Engine::Scene&) {
+                if (auto* events = Platform::Ui::EventSystem::Current()) {
+                    events->SetInput(pointer);
+                }
+            });
         Platform::Engine::SceneManager::LoadScene(Fablegrove::App::StartScene);
 
         Platform::Render::RunOptions run;

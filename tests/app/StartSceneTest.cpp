@@ -1,6 +1,5 @@
 #include "GameSetup.h"
 #include "platform/assets/Addressables.h"
-#include "platform/render/Sprite.h"
 #include "platform/di/Context.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/RectTransform.h"
@@ -8,15 +7,15 @@
 #include "platform/engine/SceneManager.h"
 #include "platform/render/HeadlessRenderer.h"
 #include "platform/render/RenderSystem.h"
+#include "platform/render/Sprite.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/ScriptedPointerInput.h"
 #include "tests/support/EngineFixture.h"
 #include "tests/support/TempDataFolder.h"
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
+#include <gtest/gtest.h>
 #include <string>
 
 using namespace Platform::Engine;
