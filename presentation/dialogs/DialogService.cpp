@@ -122,12 +122,13 @@ std::shared_ptr<DialogHandle> DialogService::ShowDialog(DialogRequest request, D
     std::weak_ptr<DialogHandle> weakHandle = handle;
     std::weak_ptr<int> alive = _lifeAnchor;
     handle->DoBeforeOpen = [this, alive, weakHandle, prepare = std::move(request.Prepare)](DialogView& view) {
-        // Reset clears it with the view's other close handlers.
+        // The open view keeps its handle alive, so a caller may drop the handle and the dialog still closes
+        // and leaves the count. Reset clears the subscription with the view's other close handlers.
+        auto opened = weakHandle.lock();
         view.CloseAnimationFinished
-            .Subscribe([this, alive, weakHandle] {
-                auto closing = weakHandle.lock();
-                if (closing && !alive.expired()) {
-                    OnDialogClosedAsyncVoid(std::move(closing));
+            .Subscribe([this, alive, opened] {
+                if (opened && !alive.expired()) {
+                    OnDialogClosedAsyncVoid(opened);
                 }
             })
             .Detach();

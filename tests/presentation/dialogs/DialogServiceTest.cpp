@@ -64,6 +64,28 @@ TEST_F(DialogTest, QueuedDialogWaitsUntilEveryOpenDialogIsDisposed) {
     EXPECT_EQ(counts, (std::vector<std::string>{"0->1", "1->2", "2->1", "1->0", "0->1"}));
 }
 
+TEST_F(DialogTest, ACallerMayDropItsHandlesAndTheDialogsStillCloseInTurn) {
+    (void)dialogs->ShowDialog<NoteDialogView>();
+    (void)dialogs->ShowDialog<NoteDialogView>({}, {}, false, true, 0);
+    StepFrames(3);
+    EXPECT_EQ(Count(), 1);
+    EXPECT_EQ(service->QueuedCount(), 1u);
+
+    auto* open = Platform::Engine::FindObjectOfType<NoteDialogView>();
+    ASSERT_NE(open, nullptr);
+    open->Close();
+    StepFrames(3);
+    EXPECT_EQ(service->QueuedCount(), 0u);
+    EXPECT_EQ(Count(), 1);
+
+    auto* next = Platform::Engine::FindObjectOfType<NoteDialogView>();
+    ASSERT_NE(next, nullptr);
+    next->Close();
+    StepFrames(3);
+    EXPECT_EQ(Count(), 0);
+    EXPECT_EQ(Platform::Engine::FindObjectOfType<NoteDialogView>(), nullptr);
+}
+
 TEST_F(DialogTest, HigherPriorityQueuedDialogOpensFirst) {
     auto blocker = dialogs->ShowDialog<NoteDialogView>();
     std::vector<std::string> opened;
