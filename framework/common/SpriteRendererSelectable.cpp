@@ -82,19 +82,8 @@ void SpriteRendererSelectable::SetInteractable(bool interactable) {
 }
 
 Ui::SelectionState SpriteRendererSelectable::CurrentSelectionState() const {
-    if (!IsInteractable()) {
-        return SelectionState::Disabled;
-    }
-    if (_runtime.pointerDown) {
-        return SelectionState::Pressed;
-    }
-    if (_runtime.hasSelection) {
-        return SelectionState::Selected;
-    }
-    if (_runtime.pointerInside) {
-        return SelectionState::Highlighted;
-    }
-    return SelectionState::Normal;
+    return Ui::ResolveSelectionState(IsInteractable(), _runtime.pointerDown, _runtime.hasSelection,
+                                     _runtime.pointerInside);
 }
 
 bool SpriteRendererSelectable::IsHighlighted() const {

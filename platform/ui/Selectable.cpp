@@ -59,24 +59,28 @@ void Selectable::SetTargetGraphic(Render::Graphic* graphic) {
     EvaluateAndTransitionToSelectionState();
 }
 
+SelectionState ResolveSelectionState(bool interactable, bool pointerDown, bool hasSelection, bool pointerInside) {
+    if (!interactable) {
+        return SelectionState::Disabled;
+    }
+    if (pointerDown) {
+        return SelectionState::Pressed;
+    }
+    if (hasSelection) {
+        return SelectionState::Selected;
+    }
+    if (pointerInside) {
+        return SelectionState::Highlighted;
+    }
+    return SelectionState::Normal;
+}
+
 bool Selectable::IsInteractable() const {
     return _interactable && (!HasGameObject() || Engine::CanvasGroup::CombinedInteractable(GetGameObject()));
 }
 
 SelectionState Selectable::CurrentSelectionState() const {
-    if (!IsInteractable()) {
-        return SelectionState::Disabled;
-    }
-    if (_runtime.pointerDown) {
-        return SelectionState::Pressed;
-    }
-    if (_runtime.hasSelection) {
-        return SelectionState::Selected;
-    }
-    if (_runtime.pointerInside) {
-        return SelectionState::Highlighted;
-    }
-    return SelectionState::Normal;
+    return ResolveSelectionState(IsInteractable(), _runtime.pointerDown, _runtime.hasSelection, _runtime.pointerInside);
 }
 
 void Selectable::Select() {

@@ -11,6 +11,9 @@ namespace Platform::Ui {
 
 enum class SelectionState { Normal, Highlighted, Pressed, Selected, Disabled };
 
+// The look a control takes from its pointer and selection state: disabled, then pressed, selected, hovered.
+SelectionState ResolveSelectionState(bool interactable, bool pointerDown, bool hasSelection, bool pointerInside);
+
 enum class SelectableTransition { None, ColorTint };
 
 // The tint of each state, times ColorMultiplier, faded over FadeDuration seconds of unscaled time.
