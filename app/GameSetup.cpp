@@ -40,6 +40,7 @@
 #include "presentation/dialogs/DialogMonoInstaller.h"
 #include "presentation/dialogs/DialogTextView.h"
 #include "presentation/dialogs/DialogView.h"
+#include "presentation/dialogs/IDialogService.h"
 #include "presentation/loadingscreen/LoadingScreenMonoInstaller.h"
 #include "presentation/loadingscreen/LoadingScreenService.h"
 #include "presentation/loadingscreen/LoadingScreenView.h"
@@ -97,9 +98,11 @@ private:
 class StartScreenActions final : public ComponentT<StartScreenActions> {
 public:
     void Init(Platform::Di::Optional<LoadingScreen::ILoadingScreenService> loading,
-              Platform::Di::Optional<Audio::IAudioService> audio) {
+              Platform::Di::Optional<Audio::IAudioService> audio,
+              Platform::Di::Optional<Dialogs::IDialogService> dialogs) {
         _loading = loading.value;
         _audio = audio.value;
+        _dialogs = dialogs.value;
     }
     using InjectMethods = Platform::Di::Methods<&StartScreenActions::Init>;
 
@@ -115,6 +118,27 @@ public:
         if (Menu) {
             Menu->PlayGame();
         }
+    }
+
+    // The notice board waits in the dialog queue; the daily gift opens at once on top of it, a little lower so
+    // both can be seen. A second queued notice opens only when both have been closed.
+    void ShowNews() {
+        Click();
+        if (!_dialogs) {
+            return;
+        }
+        _dialogs->ShowInfoDialog("Notice board", "The orchard opens its gates at dawn.", "Close", false, true, 1);
+        _dialogs->ShowInfoDialog(
+            [](Dialogs::DialogView& view) {
+                if (auto* texts = view.GetComponent<Dialogs::DialogTextView>()) {
+                    texts->SetTitle("Daily gift");
+                    texts->SetDescription("Come back tomorrow for another gift.");
+                    texts->SetCloseButtonText("Thanks");
+                }
+                view.GetGameObject().GetRectTransform()->SetAnchoredPosition({60.f, -140.f});
+            },
+            false, false);
+        _dialogs->ShowInfoDialog("Next notice", "Queued dialogs open one after another.", "Close", false, true, 0);
     }
 
 protected:
@@ -133,6 +157,7 @@ private:
 
     std::shared_ptr<LoadingScreen::ILoadingScreenService> _loading;
     std::shared_ptr<Audio::IAudioService> _audio;
+    std::shared_ptr<Dialogs::IDialogService> _dialogs;
 };
 
 // The info dialog: a panel with a title, a message and a close button.
@@ -292,6 +317,18 @@ void BuildStartScene(Scene&) {
     Platform::Tween::Tweens::Scale(play.GetTransform(), 1.06f, 0.8f)
         ->SetEase(Platform::Tween::Ease::InOutSine)
         ->SetLoops(-1, Platform::Tween::LoopType::Yoyo);
+
+    auto& news = UiObject("News", canvas, {0.f, -700.f}, {300.f, 120.f});
+    news.AddComponent<Platform::Render::Image>().Sprite = Art::Button("blue");
+    Label(news, "News", 48.f, Color(1.f, 1.f, 1.f));
+    news.AddComponent<Platform::Ui::Button>()
+        .OnClick
+        .Subscribe([actionsRef] {
+            if (actionsRef) {
+                actionsRef->ShowNews();
+            }
+        })
+        .Detach();
 
     auto& hint = UiObject("Hint", panel, {0.f, -390.f}, {760.f, 80.f});
     Label(hint, "F1: debug panel", 34.f, Color::FromBytes(90, 90, 90));

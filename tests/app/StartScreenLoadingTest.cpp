@@ -10,6 +10,8 @@
 #include "platform/render/TextureFiles.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/ScriptedPointerInput.h"
+#include "presentation/dialogs/DialogService.h"
+#include "presentation/dialogs/DialogTextView.h"
 #include "presentation/loadingscreen/LoadingScreenService.h"
 #include "tests/support/EngineFixture.h"
 #include "tests/support/TempDataFolder.h"
@@ -39,7 +41,11 @@ protected:
     void Click(const std::string& objectName) {
         auto* object = GameObject::Find(objectName);
         ASSERT_NE(object, nullptr) << objectName;
-        const auto corners = object->GetRectTransform()->GetWorldCorners();
+        Click(*object);
+    }
+
+    void Click(GameObject& object) {
+        const auto corners = object.GetRectTransform()->GetWorldCorners();
         input->Click({(corners[0].x + corners[2].x) / 2.f, (corners[0].y + corners[2].y) / 2.f});
         StepFrames(3);
     }
@@ -67,4 +73,65 @@ TEST_F(StartScreenLoadingTest, PlayShowsTheLoadingScreenOnTheWayToTheLobby) {
     StepFrames(60, 1.0 / 30.0);
     EXPECT_FALSE(loading->ActiveType().has_value());
     EXPECT_EQ(SceneManager::ActiveScene().Name(), Fablegrove::App::MainScene);
+}
+
+namespace {
+
+// The dialogs on the project canvas's top root, bottom first.
+std::vector<GameObject*> OpenDialogs() {
+    std::vector<GameObject*> result;
+    auto* top = GameObject::Find("TopRoot");
+    for (std::size_t i = 0; top && i < top->GetTransform().ChildCount(); ++i) {
+        auto& child = top->GetTransform().GetChild(i).GetGameObject();
+        if (child.ActiveInHierarchy() && !child.IsDestroyed()) {
+            result.push_back(&child);
+        }
+    }
+    return result;
+}
+
+std::vector<std::string> Titles(const std::vector<GameObject*>& dialogs) {
+    std::vector<std::string> titles;
+    for (auto* dialog : dialogs) {
+        auto* texts = dialog->GetComponent<Dialogs::DialogTextView>();
+        titles.push_back(texts ? texts->Title().value_or("") : "");
+    }
+    return titles;
+}
+
+GameObject& CloseButtonOf(GameObject& dialog) {
+    return dialog.GetTransform().Find("Close")->GetGameObject();
+}
+
+} // namespace
+
+TEST_F(StartScreenLoadingTest, NewsStacksAnImmediateDialogOverAQueuedOneAndTheQueueMovesOnAsTheyClose) {
+    using Titles = std::vector<std::string>;
+    auto dialogs = contexts.ProjectContainer().Resolve<Dialogs::DialogService>();
+    Click("News");
+    StepFrames(10);
+    auto open = OpenDialogs();
+    ASSERT_EQ(open.size(), 2u);
+    EXPECT_EQ(::Titles(open), (Titles{"Notice board", "Daily gift"}));
+    EXPECT_EQ(dialogs->ActiveDialogsCount(), 2);
+    EXPECT_EQ(dialogs->QueuedCount(), 1u);
+    Screenshot("dialogs-stacked.png");
+
+    // The daily gift lies over the notice board's close button: a click there lands on the gift's panel.
+    Click(CloseButtonOf(*open[0]));
+    EXPECT_EQ(OpenDialogs().size(), 2u);
+
+    // Each close lets the next one surface: the notice board, then the queued notice.
+    const std::vector<Titles> afterEachClose = {{"Notice board"}, {"Next notice"}, {}};
+    for (const auto& expected : afterEachClose) {
+        Click(CloseButtonOf(*open.back()));
+        StepFrames(10);
+        open = OpenDialogs();
+        ASSERT_EQ(::Titles(open), expected);
+        if (expected == Titles{"Next notice"}) {
+            EXPECT_EQ(dialogs->QueuedCount(), 0u);
+            Screenshot("dialogs-next-in-queue.png");
+        }
+    }
+    EXPECT_EQ(dialogs->ActiveDialogsCount(), 0);
 }

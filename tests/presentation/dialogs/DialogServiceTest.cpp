@@ -141,6 +141,37 @@ TEST_F(DialogTest, UnregisteredViewIsRefusedWithItsFullName) {
     EXPECT_TRUE(counts.empty());
 }
 
+TEST_F(DialogTest, ASceneFacadeSeesItsOwnAndTheProjectsRegistrationsAndTheProjectSeesOnlyItsOwn) {
+    Platform::Engine::Templates::Register("Stray", [] {
+        auto root = Platform::Engine::GameObject::CreateDetached("Stray");
+        root->AddComponent<StrayDialogView>();
+        return root;
+    });
+    Platform::Assets::Addressables::Catalogue().RegisterEngineTemplate("StrayDialog", "Stray");
+    Platform::Di::DiContainer scene(&container);
+    ContainerExtensions::BindDialogAddress<StrayDialogView>(scene, "StrayDialog");
+    scene.ResolveRoots();
+    scene.Initialize();
+
+    auto sceneDialogs = scene.Resolve<IDialogService>();
+    auto stray = sceneDialogs->ShowDialog<StrayDialogView>();
+    auto note = sceneDialogs->ShowDialog<NoteDialogView>(NoteData{"from the project"});
+    ASSERT_NE(stray, nullptr);
+    ASSERT_NE(note, nullptr);
+    StepFrames(2);
+    EXPECT_NE(stray->Instance(), nullptr);
+    EXPECT_NE(note->Instance(), nullptr);
+    EXPECT_EQ(Count(), 2);
+
+    EXPECT_EQ(dialogs->ShowDialog<StrayDialogView>(), nullptr);
+    EXPECT_TRUE(log.Contains("Failed to find binding for dialog: Quillmoor::Fablegrove::Testing::StrayDialogView"));
+    stray->Instance()->Close();
+    note->Instance()->Close();
+    StepFrames(3);
+    EXPECT_EQ(Count(), 0);
+    scene.Dispose();
+}
+
 TEST_F(DialogTest, FailedOpeningsLeaveTheCountOnceAndDoNotStallTheQueue) {
     struct Case {
         const char* name;
