@@ -25,7 +25,10 @@ std::string NumericFormatExtensions::InGameCurrencyFormat(std::int64_t amount) {
 }
 
 std::string NumericFormatExtensions::RealMoneyFormat(double amount) {
-    return "$" + ToFixed(amount, 2);
+    // Appending (rather than "$" + text) also keeps g++ 12's false -Wrestrict report out of release builds.
+    std::string text = "$";
+    text += ToFixed(amount, 2);
+    return text;
 }
 
 std::string NumericFormatExtensions::GetOrdinalSuffix(std::int64_t number) {
