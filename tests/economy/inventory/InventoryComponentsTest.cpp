@@ -1,0 +1,181 @@
+#include "board/merge/MergeModel.h"
+#include "economy/inventory/InventoryInstaller.h"
+#include "economy/inventory/InventoryModel.h"
+#include "economy/inventory/InventoryNetworkService.h"
+#include "economy/inventory/InventoryService.h"
+#include "economy/inventory/InventoryServiceDebugger.h"
+#include "flow/network/NetworkMonoInstaller.h"
+#include "flow/orchestration/OrchestrationMonoInstaller.h"
+#include "framework/analytics/AnalyticsMonoInstaller.h"
+#include "framework/common/CommonMonoInstaller.h"
+#include "framework/common/DefaultJsonSerializer.h"
+#include "framework/common/LocalStorage.h"
+#include "framework/common/ProjectContextSettings.h"
+#include "platform/debugpanel/DebugPanel.h"
+#include "platform/di/Context.h"
+#include "platform/di/DiContainer.h"
+#include "platform/di/Instantiator.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Scene.h"
+#include "platform/engine/SceneManager.h"
+#include "platform/engine/Templates.h"
+#include "presentation/dialogs/DialogMonoInstaller.h"
+#include "tests/economy/inventory/InventoryFakes.h"
+#include "tests/framework/fakes/FakeAnalyticsService.h"
+#include "tests/support/EngineFixture.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/TempDataFolder.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace Quillmoor::Fablegrove::Inventory::Testing {
+namespace {
+
+using Platform::DebugPanel::DebugPanel;
+using Platform::Engine::GameObject;
+
+std::shared_ptr<const Merge::IItemConfig> Config(const char* id, Merge::ItemType type) {
+    return std::make_shared<const FakeItemConfig>(id, type);
+}
+
+class InventoryServiceDebuggerTest : public Platform::Testing::EngineTest {
+protected:
+    InventoryServiceDebuggerTest() {
+        DebugPanel::Create();
+        storage->Initialize();
+        service->AService::Inject(analytics);
+        service->Initialize();
+        container.Bind<Analytics::IAnalyticsService>().FromInstance(analytics);
+        container.Bind<Platform::Di::Instantiator>().FromInstance(
+            std::make_shared<Platform::Di::Instantiator>(container));
+        container.Bind<InventoryService>().FromInstance(service);
+        container.Bind<InventoryModel>().FromInstance(model);
+    }
+    ~InventoryServiceDebuggerTest() override {
+        service->Dispose();
+        DebugPanel::Destroy();
+    }
+
+    InventoryServiceDebugger& StartDebugger() {
+        auto& debugger = instantiator.InstantiateComponent<InventoryServiceDebugger>(GameObject::Create("Debug"));
+        Step();
+        return debugger;
+    }
+
+    static std::vector<std::string> Shown() {
+        std::vector<std::string> names;
+        for (const auto& option : DebugPanel::Instance()->Options()) {
+            names.push_back(option->Category() + "/" + option->Name());
+        }
+        return names;
+    }
+
+    Platform::Testing::TempDataFolder data;
+    Platform::Testing::LogCapture log;
+    std::shared_ptr<Fablegrove::Testing::FakeAnalyticsService> analytics =
+        std::make_shared<Fablegrove::Testing::FakeAnalyticsService>();
+    std::shared_ptr<Common::LocalStorage> storage =
+        std::make_shared<Common::LocalStorage>(std::make_shared<Common::DefaultJsonSerializer>());
+    std::shared_ptr<FakeInventoryNetworkService> network = std::make_shared<FakeInventoryNetworkService>();
+    std::shared_ptr<InventoryModel> model = std::make_shared<InventoryModel>();
+    std::shared_ptr<InventoryService> service = std::make_shared<InventoryService>(
+        model, network, std::make_shared<FakeScenarioService>(), std::make_shared<FakeMergeService>(), storage);
+    Platform::Di::DiContainer container;
+    Platform::Di::Instantiator instantiator{container};
+};
+
+TEST_F(InventoryServiceDebuggerTest, OffersTheResetAndOneActionPerBoosterOfTheCatalogue) {
+    auto mergeModel = std::make_shared<Merge::MergeModel>();
+    mergeModel->SetItemConfigs({Config("bomb", Merge::ItemType::Booster), Config("log", Merge::ItemType::Default)});
+    container.Bind<Merge::MergeModel>().FromInstance(mergeModel);
+    auto& debugger = StartDebugger();
+    EXPECT_EQ(Shown(), (std::vector<std::string>{"Inventory/ResetState", "Inventory/bomb"}));
+
+    network->reply = Items({{"bomb", 1}});
+    DebugPanel::Instance()->FindOption("bomb", "Inventory")->Invoke();
+    DebugPanel::Instance()->FindOption("ResetState", "Inventory")->Invoke();
+    EXPECT_EQ(network->calls, (std::vector<std::string>{"add bomb", "reset"}));
+    EXPECT_EQ(network->tokens[0], debugger.CancelOnDestroy());
+    EXPECT_EQ(network->tokens[1], debugger.CancelOnDestroy());
+
+    // A new catalogue adds the new boosters; the known one is refused by the base.
+    mergeModel->SetItemConfigs({Config("bomb", Merge::ItemType::Booster), Config("rocket", Merge::ItemType::Booster)});
+    EXPECT_EQ(Shown(), (std::vector<std::string>{"Inventory/ResetState", "Inventory/bomb", "Inventory/rocket"}));
+    EXPECT_EQ(log.Count("Failed to add debug option: bomb"), 1u);
+
+    Destroy(debugger.GetGameObject());
+    Step();
+    EXPECT_EQ(DebugPanel::Instance()->OptionCount(), 0u);
+    mergeModel->SetItemConfigs({Config("glue", Merge::ItemType::Booster)});
+    EXPECT_EQ(DebugPanel::Instance()->OptionCount(), 0u) << "no longer listening";
+}
+
+TEST_F(InventoryServiceDebuggerTest, WithoutABoardOnlyTheResetIsOffered) {
+    StartDebugger();
+    EXPECT_EQ(Shown(), std::vector<std::string>{"Inventory/ResetState"});
+}
+
+// The binding of the fakes for the board, which binds the real ones once it exists.
+class FakeBoardInstaller final : public Platform::Di::Installer {
+public:
+    void InstallBindings(Platform::Di::DiContainer& container) override {
+        container.Bind<Merge::IMergeService>().FromInstance(std::make_shared<FakeMergeService>());
+        container.Bind<IInventoryScenarioService>().FromInstance(std::make_shared<FakeScenarioService>());
+    }
+};
+
+class InventoryInstallerTest : public Platform::Testing::EngineTest {
+protected:
+    InventoryInstallerTest() {
+        Platform::Engine::Templates::Register("ProjectContext", [] {
+            auto root = GameObject::CreateDetached("Installers");
+            root->AddComponent<Platform::Di::ProjectContext>().Installers.push_back(
+                std::make_shared<FakeBoardInstaller>());
+            root->AddComponent<Common::CommonMonoInstaller>();
+            root->AddComponent<Analytics::AnalyticsMonoInstaller>();
+            root->AddComponent<Orchestration::OrchestrationMonoInstaller>();
+            root->AddComponent<Dialogs::DialogMonoInstaller>();
+            root->AddComponent<Network::NetworkMonoInstaller>();
+            root->AddComponent<InventoryInstaller>();
+            return root;
+        });
+    }
+
+    Platform::Di::DiContainer& Load(bool production) {
+        Platform::Engine::SceneManager::RegisterScene("Test", [production](Platform::Engine::Scene&) {
+            GameObject::Create("Settings")
+                .AddComponent<Common::ProjectContextSettings>()
+                .IsProductionProjectContextRequired = production;
+        });
+        Platform::Engine::SceneManager::LoadScene("Test");
+        return runtime->ProjectContainer();
+    }
+
+    Platform::Testing::TempDataFolder data;
+    std::optional<Platform::Di::ContextRuntime> runtime{std::in_place, engine};
+};
+
+TEST_F(InventoryInstallerTest, ProductionBindsTheBagAndTheRealServer) {
+    auto& project = Load(true);
+    auto service = project.Resolve<InventoryService>();
+    EXPECT_EQ(project.Resolve<IInventoryService>().get(), static_cast<IInventoryService*>(service.get()));
+    auto model = project.Resolve<InventoryModel>();
+    EXPECT_EQ(project.Resolve<IInventoryModel>().get(), static_cast<IInventoryModel*>(model.get()));
+    EXPECT_NE(std::dynamic_pointer_cast<InventoryNetworkService>(project.Resolve<IInventoryNetworkService>()), nullptr);
+    EXPECT_EQ(project.TryResolve<InventoryNetworkService>(), nullptr) << "bound under its interface only";
+    EXPECT_NO_THROW(service->CancelWithService()) << "initialised with the context";
+}
+
+TEST_F(InventoryInstallerTest, OutsideProductionThereIsNoBag) {
+    auto& project = Load(false);
+    EXPECT_EQ(project.TryResolve<IInventoryService>(), nullptr);
+    EXPECT_EQ(project.TryResolve<IInventoryModel>(), nullptr);
+    EXPECT_EQ(project.TryResolve<IInventoryNetworkService>(), nullptr);
+}
+
+} // namespace
+} // namespace Quillmoor::Fablegrove::Inventory::Testing

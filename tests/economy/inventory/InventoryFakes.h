@@ -1,0 +1,111 @@
+#pragma once
+
+#include "board/merge/IItemConfig.h"
+#include "board/merge/IMergeService.h"
+#include "board/merge/ItemValue.h"
+#include "economy/inventory/IInventoryNetworkService.h"
+#include "economy/inventory/IInventoryScenarioService.h"
+#include "platform/tasks/Task.h"
+
+#include <exception>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace Quillmoor::Fablegrove::Inventory::Testing {
+
+using ItemList = std::vector<std::shared_ptr<Merge::ItemValue>>;
+
+inline ItemList Items(std::initializer_list<std::pair<const char*, int>> entries) {
+    ItemList items;
+    for (const auto& [id, count] : entries) {
+        items.push_back(std::make_shared<Merge::ItemValue>(id, count));
+    }
+    return items;
+}
+
+class FakeItemConfig final : public Merge::IItemConfig {
+public:
+    FakeItemConfig(std::string id, Merge::ItemType type) : _id(std::move(id)), _type(type) {}
+    const std::string& Id() const override { return _id; }
+    Merge::ItemType Type() const override { return _type; }
+
+private:
+    std::string _id;
+    Merge::ItemType _type;
+};
+
+// The board's spawn: places on `nextCell` unless it is -1; `failure` makes it throw instead.
+class FakeMergeService final : public Merge::IMergeService {
+public:
+    struct Spawn {
+        std::string itemId;
+        Merge::ItemModifier modifier;
+        Platform::Engine::Vector3 fromScreen;
+    };
+
+    bool TrySpawnItem(const std::string& itemId, int& cellIndex, Merge::ItemModifier modifier,
+                      Platform::Engine::Vector3 fromScreen) override {
+        cellIndex = -1;
+        spawns.push_back({itemId, modifier, fromScreen});
+        if (failure) {
+            std::rethrow_exception(failure);
+        }
+        if (nextCell < 0) {
+            return false;
+        }
+        cellIndex = nextCell;
+        return true;
+    }
+
+    int nextCell = 0;
+    std::exception_ptr failure;
+    std::vector<Spawn> spawns;
+};
+
+class FakeScenarioService final : public IInventoryScenarioService {
+public:
+    void Drop(int cellIndex) override { drops.push_back(cellIndex); }
+    std::vector<int> drops;
+};
+
+// Answers every call with `reply` (or fails with `failure`) and records what was asked.
+class FakeInventoryNetworkService final : public IInventoryNetworkService {
+public:
+    Platform::Tasks::Task<GetInventoryDataResponse> GetDataAsync(Platform::Tasks::CancellationToken token) override {
+        calls.push_back("get");
+        tokens.push_back(token);
+        return Answer<GetInventoryDataResponse>();
+    }
+    Platform::Tasks::Task<ResetInventoryStateResponse>
+    ResetStateAsync(Platform::Tasks::CancellationToken token) override {
+        calls.push_back("reset");
+        tokens.push_back(token);
+        return Answer<ResetInventoryStateResponse>();
+    }
+    Platform::Tasks::Task<AddInventoryItemResponse> AddItemAsync(std::string itemId,
+                                                                 Platform::Tasks::CancellationToken token) override {
+        calls.push_back("add " + itemId);
+        tokens.push_back(token);
+        return Answer<AddInventoryItemResponse>();
+    }
+
+    ItemList reply;
+    std::exception_ptr failure;
+    std::vector<std::string> calls;
+    std::vector<Platform::Tasks::CancellationToken> tokens;
+
+private:
+    template <class T>
+    Platform::Tasks::Task<T> Answer() const {
+        if (failure) {
+            return Platform::Tasks::Task<T>::FromException(failure);
+        }
+        return Platform::Tasks::FromResult(T{reply});
+    }
+};
+
+} // namespace Quillmoor::Fablegrove::Inventory::Testing
