@@ -5,7 +5,9 @@
 #include "flow/network/NetworkMonoInstaller.h"
 #include "flow/orchestration/OrchestrationDebugger.h"
 #include "flow/orchestration/OrchestrationMonoInstaller.h"
+#include "flow/user/UserInstaller.h"
 #include "framework/analytics/AnalyticsMonoInstaller.h"
+#include "framework/appstate/AppStateInstaller.h"
 #include "framework/common/CommonMonoInstaller.h"
 #include "framework/common/LoggerDebugger.h"
 #include "framework/common/ProjectContextSettings.h"
@@ -196,7 +198,8 @@ std::shared_ptr<GameObject> BuildLoadingScreen() {
 // The process-wide context: every project installer and the debug components of the framework.
 std::shared_ptr<GameObject> BuildProjectContext() {
     auto root = GameObject::CreateDetached("ProjectContext");
-    root->AddComponent<Platform::Di::ProjectContext>();
+    auto& context = root->AddComponent<Platform::Di::ProjectContext>();
+    context.Installers = {std::make_shared<AppState::AppStateInstaller>(), std::make_shared<User::UserInstaller>()};
     root->AddComponent<Common::CommonMonoInstaller>();
     root->AddComponent<Analytics::AnalyticsMonoInstaller>();
     root->AddComponent<CustomTime::CustomTimeMonoInstaller>();

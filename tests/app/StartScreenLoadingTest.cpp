@@ -1,4 +1,5 @@
 #include "GameSetup.h"
+#include "framework/appstate/IAppStateService.h"
 #include "platform/di/Context.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/RectTransform.h"
@@ -108,6 +109,7 @@ GameObject& CloseButtonOf(GameObject& dialog) {
 TEST_F(StartScreenLoadingTest, NewsStacksAnImmediateDialogOverAQueuedOneAndTheQueueMovesOnAsTheyClose) {
     using Titles = std::vector<std::string>;
     auto dialogs = contexts.ProjectContainer().Resolve<Dialogs::DialogService>();
+    auto appState = contexts.ProjectContainer().Resolve<AppState::IAppStateService>();
     Click("News");
     StepFrames(10);
     auto open = OpenDialogs();
@@ -115,6 +117,7 @@ TEST_F(StartScreenLoadingTest, NewsStacksAnImmediateDialogOverAQueuedOneAndTheQu
     EXPECT_EQ(::Titles(open), (Titles{"Notice board", "Daily gift"}));
     EXPECT_EQ(dialogs->ActiveDialogsCount(), 2);
     EXPECT_EQ(dialogs->QueuedCount(), 1u);
+    EXPECT_TRUE(appState->IsModal());
     Screenshot("dialogs-stacked.png");
 
     // The daily gift lies over the notice board's close button: a click there lands on the gift's panel.
@@ -134,4 +137,5 @@ TEST_F(StartScreenLoadingTest, NewsStacksAnImmediateDialogOverAQueuedOneAndTheQu
         }
     }
     EXPECT_EQ(dialogs->ActiveDialogsCount(), 0);
+    EXPECT_FALSE(appState->IsModal());
 }
