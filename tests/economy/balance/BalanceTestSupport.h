@@ -9,14 +9,6 @@
 #include "tests/support/TempDataFolder.h"
 
 #include <cstdint>
-#include <ostream>
-
-namespace Platform::Core {
-// Readable times in failure messages.
-inline void PrintTo(const DateTime& value, std::ostream* out) {
-    *out << value.ToIsoString();
-}
-} // namespace Platform::Core
 
 namespace Quillmoor::Fablegrove::Balance::Testing {
 
