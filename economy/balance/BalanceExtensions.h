@@ -1,0 +1,33 @@
+#pragma once
+
+#include "economy/balance/CurrencyValue.h"
+#include "economy/balance/ICurrencyState.h"
+#include "economy/balance/ICurrencyValue.h"
+
+#include <span>
+#include <vector>
+
+namespace Quillmoor::Fablegrove::Balance {
+
+class BalanceExtensions {
+public:
+    // Present and above 0.
+    static bool IsValid(const ICurrencyValue* currencyValue);
+
+    // The sum of amounts of one currency. An absent list, an empty one or one of mixed currencies is an
+    // argument error.
+    static CurrencyValue Merge(const std::vector<CurrencyValue>* source);
+    static CurrencyValue Merge(std::span<const CurrencyValue> source);
+
+    // One sum per currency, in the order in which each currency first occurs. An absent list is an
+    // argument error.
+    static std::vector<CurrencyValue> MergeDistinct(const std::vector<CurrencyValue>* source);
+    static std::vector<CurrencyValue> MergeDistinct(std::span<const CurrencyValue> source);
+
+    // The state refills by itself.
+    static bool IsChargable(const ICurrencyState* state);
+    // The state refills up to a cap above 0; a cap of 0 counts as none here although refilling stops at 0.
+    static bool HasMaxCap(const ICurrencyState* state);
+};
+
+} // namespace Quillmoor::Fablegrove::Balance

@@ -1,0 +1,5 @@
+#include "economy/balance/CurrencyConfig.h"
+
+#include "platform/json/JsonBinding.h"
+
+FG_JSON_INSTANTIATE(Quillmoor::Fablegrove::Balance::CurrencyConfig);

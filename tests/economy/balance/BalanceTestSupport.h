@@ -1,0 +1,49 @@
+#pragma once
+
+#include "economy/balance/CurrencyConfig.h"
+#include "framework/customtime/ServerTime.h"
+#include "framework/customtime/TimedExecution.h"
+#include "platform/core/DateTime.h"
+#include "platform/core/TimeSpan.h"
+#include "tests/support/EngineFixture.h"
+#include "tests/support/TempDataFolder.h"
+
+#include <cstdint>
+
+namespace Quillmoor::Fablegrove::Balance::Testing {
+
+using Platform::Core::DateTime;
+using Platform::Core::TimeSpan;
+
+inline const DateTime Start(2026, 3, 1, 12, 0, 0, Platform::Core::DateTimeKind::Utc);
+constexpr std::int64_t TwoMinutes = 120'000;
+
+inline TimeSpan Ms(double milliseconds) {
+    return TimeSpan::FromMilliseconds(milliseconds);
+}
+
+inline CurrencyConfig Config(std::int64_t chargeTime, std::int64_t maxChargeCap = -1, bool maxCapOverflow = false,
+                             std::int64_t defaultValue = 0) {
+    CurrencyConfig config;
+    config.SetChargeTime(chargeTime);
+    config.SetMaxChargeCap(maxChargeCap);
+    config.SetMaxCapOverflow(maxCapOverflow);
+    config.SetDefaultValue(defaultValue);
+    return config;
+}
+
+// The game clock stands at Start, with no one-second tick yet; both are set back afterwards.
+class ClockTest : public Platform::Testing::EngineTest {
+protected:
+    ClockTest() { CustomTime::ServerTime::UpdateServerTime(Start); }
+    ~ClockTest() override {
+        CustomTime::TimedExecution::OneSecondTickNow = DateTime::MinValue;
+        CustomTime::ServerTime::UpdateServerTime(DateTime::MinValue);
+    }
+
+    static void TickAt(DateTime time) { CustomTime::TimedExecution::OneSecondTickNow = time; }
+
+    Platform::Testing::TempDataFolder data;
+};
+
+} // namespace Quillmoor::Fablegrove::Balance::Testing
