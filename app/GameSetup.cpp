@@ -1,5 +1,7 @@
 #include "GameSetup.h"
 
+#include "economy/balance/BalanceMonoInstaller.h"
+#include "economy/balance/NotEnoughCurrencyDialogView.h"
 #include "flow/consent/ConsentMonoInstaller.h"
 #include "flow/environment/EnvironmentSelectionMenu.h"
 #include "flow/network/NetworkMonoInstaller.h"
@@ -162,9 +164,10 @@ private:
     std::shared_ptr<Dialogs::IDialogService> _dialogs;
 };
 
-// The info dialog: a panel with a title, a message and a close button.
-std::shared_ptr<GameObject> BuildInfoDialog() {
-    auto root = GameObject::CreateDetached<RectTransform>("InfoDialog");
+// A text dialog: a panel with a title, a message and a close button, shown through a TView.
+template <class TView>
+std::shared_ptr<GameObject> BuildTextDialog(const std::string& name) {
+    auto root = GameObject::CreateDetached<RectTransform>(name);
     Rect(*root).SetSizeDelta({760.f, 560.f});
     root->AddComponent<CanvasGroup>();
     root->AddComponent<Platform::Render::Image>().Sprite = Art::Panel("parchment");
@@ -177,7 +180,7 @@ std::shared_ptr<GameObject> BuildInfoDialog() {
     close.AddComponent<Platform::Render::Image>().Sprite = Art::Button("blue");
     texts.CloseButtonLabel = &Label(close, "", 52.f, Color(1.f, 1.f, 1.f));
     close.AddComponent<Platform::Ui::Button>();
-    auto& view = root->AddComponent<Dialogs::DialogView>();
+    auto& view = root->AddComponent<TView>();
     close.AddComponent<CloseDialogButton>().Dialog = &view;
     return root;
 }
@@ -207,6 +210,7 @@ std::shared_ptr<GameObject> BuildProjectContext() {
     root->AddComponent<Audio::AudioMonoInstaller>().SetAudioMixer(Audio::GameAudioMixer::Create());
     root->AddComponent<Network::NetworkMonoInstaller>();
     root->AddComponent<Consent::ConsentMonoInstaller>();
+    root->AddComponent<Balance::BalanceMonoInstaller>();
     // Dialogs and loading screens live on a canvas of their own above every scene.
     auto& ui = GameObject::Create<RectTransform>("ProjectCanvas", *root);
     ui.AddComponent<Canvas>().SetSortingOrder(100);
@@ -364,9 +368,18 @@ void RegisterArt() {
 
 void RegisterTemplatesAndScenes() {
     RegisterArt();
-    Templates::Register("InfoDialog", &BuildInfoDialog);
+    Templates::Register("InfoDialog", [] { return BuildTextDialog<Dialogs::DialogView>("InfoDialog"); });
+    Templates::Register(Balance::NotEnoughCurrencyDialogView::DialogAddress, [] {
+        auto root = BuildTextDialog<Balance::NotEnoughCurrencyDialogView>("NotEnoughCurrencyDialog");
+        auto* texts = root->GetComponent<Dialogs::DialogTextView>();
+        texts->TitleLabel->Value = "Oops!";
+        texts->CloseButtonLabel->Value = "OK";
+        return root;
+    });
     Templates::Register("LoadingScreen", &BuildLoadingScreen);
     Platform::Assets::Addressables::Catalogue().RegisterEngineTemplate("InfoDialog", "InfoDialog");
+    Platform::Assets::Addressables::Catalogue().RegisterEngineTemplate(
+        Balance::NotEnoughCurrencyDialogView::DialogAddress, Balance::NotEnoughCurrencyDialogView::DialogAddress);
     Templates::Register(Platform::Di::ContextRuntime::DefaultProjectContextAddress, &BuildProjectContext);
     SceneManager::RegisterScene(StartScene, &BuildStartScene);
     SceneManager::RegisterScene(MainScene, &BuildMainScene);

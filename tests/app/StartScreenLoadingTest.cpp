@@ -1,4 +1,6 @@
 #include "GameSetup.h"
+#include "economy/balance/BalanceService.h"
+#include "economy/balance/NotEnoughCurrencyDialogView.h"
 #include "framework/appstate/IAppStateService.h"
 #include "platform/di/Context.h"
 #include "platform/engine/GameObject.h"
@@ -138,4 +140,22 @@ TEST_F(StartScreenLoadingTest, NewsStacksAnImmediateDialogOverAQueuedOneAndTheQu
     }
     EXPECT_EQ(dialogs->ActiveDialogsCount(), 0);
     EXPECT_FALSE(appState->IsModal());
+}
+
+TEST_F(StartScreenLoadingTest, TheProjectContextShowsTheShortageDialogForACurrency) {
+    auto balance = contexts.ProjectContainer().Resolve<Balance::BalanceService>();
+    EXPECT_FALSE(balance->ValidateEnoughCurrency(Balance::CurrencyType::Energy, 5));
+    auto dialogs = contexts.ProjectContainer().Resolve<Dialogs::IDialogService>();
+    auto handle = dialogs->ShowDialog<Balance::NotEnoughCurrencyDialogView>(Balance::CurrencyType::Energy);
+    ASSERT_NE(handle, nullptr);
+    StepFrames(10);
+    auto open = OpenDialogs();
+    ASSERT_EQ(open.size(), 1u);
+    auto* texts = open[0]->GetComponent<Dialogs::DialogTextView>();
+    EXPECT_EQ(texts->Title(), "Oops!");
+    EXPECT_EQ(texts->Description(), "Not enough Energy");
+    Screenshot("not-enough-energy.png");
+    Click(CloseButtonOf(*open[0]));
+    StepFrames(5);
+    EXPECT_TRUE(OpenDialogs().empty());
 }
