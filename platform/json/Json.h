@@ -35,6 +35,7 @@
 #include "platform/json/JsonFields.h"
 
 #include <nlohmann/json_fwd.hpp>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -70,8 +71,14 @@ std::string Dump(const JsonValue& json);
 
 } // namespace Platform::Json
 
+#define FG_JSON_INSTANTIATE_ONE(...)                                                                                   \
+    template ::Platform::Json::JsonValue Platform::Json::ToJson<__VA_ARGS__>(const __VA_ARGS__&);                      \
+    template void Platform::Json::FromJson<__VA_ARGS__>(const ::Platform::Json::JsonValue&, __VA_ARGS__&);             \
+    template std::string Platform::Json::Serialize<__VA_ARGS__>(const __VA_ARGS__&);                                   \
+    template __VA_ARGS__ Platform::Json::Deserialize<__VA_ARGS__>(std::string_view)
+
+// Emits the four entry points for Type and for std::optional<Type>, so a record read or written as "maybe
+// absent" (state files, optional replies) links in every build type, not just where the optimiser kept a copy.
 #define FG_JSON_INSTANTIATE(Type)                                                                                      \
-    template ::Platform::Json::JsonValue Platform::Json::ToJson<Type>(const Type&);                                    \
-    template void Platform::Json::FromJson<Type>(const ::Platform::Json::JsonValue&, Type&);                           \
-    template std::string Platform::Json::Serialize<Type>(const Type&);                                                 \
-    template Type Platform::Json::Deserialize<Type>(std::string_view)
+    FG_JSON_INSTANTIATE_ONE(Type);                                                                                     \
+    FG_JSON_INSTANTIATE_ONE(std::optional<Type>)

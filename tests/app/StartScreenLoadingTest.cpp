@@ -19,6 +19,7 @@
 #include "tests/support/EngineFixture.h"
 #include "tests/support/TempDataFolder.h"
 
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -55,7 +56,8 @@ protected:
 
     void Screenshot(const std::string& name) {
         if (renderer) {
-            EXPECT_TRUE(Platform::Render::SaveScreenshotPng(*renderer, name));
+            std::filesystem::create_directories(FG_TEST_OUTPUT_DIR);
+            EXPECT_TRUE(Platform::Render::SaveScreenshotPng(*renderer, std::string(FG_TEST_OUTPUT_DIR "/") + name));
         }
     }
 
