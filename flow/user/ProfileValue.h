@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/common/ILocalStorage.h"
 #include "platform/core/OrderedMap.h"
 #include "platform/core/TypeName.h"
 #include "platform/json/Json.h"
@@ -51,15 +52,7 @@ private:
     template <class T>
     struct Typed final : Holder {
         explicit Typed(T v) : value(std::move(v)) {}
-        bool IsNone() const override {
-            if constexpr (requires { value == nullptr; }) {
-                return value == nullptr;
-            } else if constexpr (requires { value.has_value(); }) {
-                return !value.has_value();
-            } else {
-                return false;
-            }
-        }
+        bool IsNone() const override { return Common::Detail::IsNone(value); }
         const std::type_info& Type() const override { return typeid(T); }
         std::string TypeName() const override { return Platform::Core::TypeName<T>(); }
         const void* Data() const override { return &value; }

@@ -6,6 +6,7 @@
 #include "platform/di/DiContainer.h"
 #include "platform/json/JsonBinding.h"
 #include "tests/framework/fakes/FakeAnalyticsService.h"
+#include "tests/framework/fakes/StorageFiles.h"
 #include "tests/support/EngineFixture.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TempDataFolder.h"
@@ -53,13 +54,7 @@ protected:
     }
 
     static std::optional<std::string> StateFile() {
-        std::ifstream file(Common::LocalStorage::StorageFolderPath() + "/MockInventoryNetworkService");
-        if (!file) {
-            return std::nullopt;
-        }
-        std::stringstream text;
-        text << file.rdbuf();
-        return text.str();
+        return Fablegrove::Testing::ReadStorageFile("MockInventoryNetworkService");
     }
 
     template <class T>

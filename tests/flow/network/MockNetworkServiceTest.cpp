@@ -7,6 +7,7 @@
 #include "platform/json/JsonBinding.h"
 #include "platform/tasks/Waits.h"
 #include "tests/framework/fakes/FakeAnalyticsService.h"
+#include "tests/framework/fakes/StorageFiles.h"
 #include "tests/support/EngineFixture.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TempDataFolder.h"
@@ -129,13 +130,7 @@ protected:
     }
 
     static std::optional<std::string> StateFile(const std::string& name) {
-        std::ifstream file(Common::LocalStorage::StorageFolderPath() + "/" + name);
-        if (!file) {
-            return std::nullopt;
-        }
-        std::stringstream text;
-        text << file.rdbuf();
-        return text.str();
+        return Fablegrove::Testing::ReadStorageFile(name);
     }
 
     Platform::Testing::TempDataFolder data;

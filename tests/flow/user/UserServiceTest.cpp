@@ -15,6 +15,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/json/JsonBinding.h"
 #include "tests/framework/fakes/FakeAnalyticsService.h"
+#include "tests/framework/fakes/StorageFiles.h"
 #include "tests/support/EngineFixture.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TempDataFolder.h"
@@ -74,15 +75,7 @@ protected:
 
     Fablegrove::User::User& Player() const { return model->User(); }
 
-    static std::optional<std::string> StateFile() {
-        std::ifstream file(Common::LocalStorage::StorageFolderPath() + "/UserNetworkService");
-        if (!file) {
-            return std::nullopt;
-        }
-        std::stringstream text;
-        text << file.rdbuf();
-        return text.str();
-    }
+    static std::optional<std::string> StateFile() { return Fablegrove::Testing::ReadStorageFile("UserNetworkService"); }
 
     Platform::Testing::TempDataFolder data;
     Platform::Testing::LogCapture log;
