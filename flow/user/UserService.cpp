@@ -71,9 +71,8 @@ Task<> UserService::PushAttributeAsync(std::shared_ptr<UserModel> model,
     UpdateProfileRequest request;
     request.UserId = user.Id();
     request.Profile.insert_or_assign(key, found->second);
-    auto update = networkService->UpdateProfileAsync(std::move(request));
-    UpdateProfileResponse response = co_await update;
-    model->User().SetProfile(std::move(response.Profile));
+    auto update = UpdateUserDataAsync(networkService->UpdateProfileAsync(std::move(request)), model);
+    co_await update;
 }
 
 } // namespace Quillmoor::Fablegrove::User
