@@ -131,18 +131,17 @@ public:
         if (!_dialogs) {
             return;
         }
-        _dialogs->ShowInfoDialog("Notice board", "The orchard opens its gates at dawn.", "Close", false, true, 1);
-        _dialogs->ShowInfoDialog(
-            [](Dialogs::DialogView& view) {
-                if (auto* texts = view.GetComponent<Dialogs::DialogTextView>()) {
-                    texts->SetTitle("Daily gift");
-                    texts->SetDescription("Come back tomorrow for another gift.");
-                    texts->SetCloseButtonText("Thanks");
-                }
-                view.GetGameObject().GetRectTransform()->SetAnchoredPosition({60.f, -140.f});
-            },
-            false, false);
-        _dialogs->ShowInfoDialog("Next notice", "Queued dialogs open one after another.", "Close", false, true, 0);
+        _dialogs->ShowInfoDialog("Notice board", "The orchard opens its gates at dawn.", "Close",
+                                 {.IsQueued = true, .Priority = 1});
+        _dialogs->ShowInfoDialog([](Dialogs::DialogView& view) {
+            if (auto* texts = view.GetComponent<Dialogs::DialogTextView>()) {
+                texts->SetTitle("Daily gift");
+                texts->SetDescription("Come back tomorrow for another gift.");
+                texts->SetCloseButtonText("Thanks");
+            }
+            view.GetGameObject().GetRectTransform()->SetAnchoredPosition({60.f, -140.f});
+        });
+        _dialogs->ShowInfoDialog("Next notice", "Queued dialogs open one after another.", "Close", {.IsQueued = true});
     }
 
 protected:

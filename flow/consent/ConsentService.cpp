@@ -62,9 +62,7 @@ Task<> ConsentService::AskConsentAsync(ConsentService* self, CancellationToken c
         auto dialogs = weakDialogs.lock();
         Dialogs::IDialogService::HandlePtr<Dialogs::DialogView> handle;
         if (dialogs) {
-            handle = dialogs->ShowDialog<Dialogs::DialogView>(
-                dialogReference, std::function<void(Dialogs::DialogView&)>(),
-                Dialogs::IDialogService::LoadDependenciesFunc(), true, false, 0);
+            handle = dialogs->ShowDialog<Dialogs::DialogView>({.IsOverlay = true}, dialogReference);
         }
         dialogs.reset();
         if (!handle) {

@@ -131,7 +131,8 @@ Task<> ApiRequestService::ShowErrorDialogAsync(std::optional<std::string> descri
     }
     if (_dialogService) {
         // An overlay, not queued; a restart leaves it open until the player closes it.
-        auto handle = _dialogService->ShowErrorDialog(std::nullopt, std::move(description), std::nullopt, true, false);
+        auto handle =
+            _dialogService->ShowErrorDialog(std::nullopt, std::move(description), std::nullopt, {.IsOverlay = true});
         if (handle) {
             return WaitForDialogAsync(std::move(handle));
         }

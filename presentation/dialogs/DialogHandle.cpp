@@ -4,10 +4,13 @@
 #include "platform/assets/Addressables.h"
 #include "platform/core/Exceptions.h"
 
+#include <variant>
+
 namespace Quillmoor::Fablegrove::Dialogs {
 
 using Platform::Assets::AssetHandle;
 using Platform::Engine::GameObject;
+using Platform::Engine::Ref;
 using Platform::Tasks::CancellationToken;
 using Platform::Tasks::Task;
 using Platform::Tasks::TaskCompletionSource;
@@ -24,13 +27,18 @@ DialogHandle::~DialogHandle() {
     }
 }
 
+GameObject* DialogHandle::TemplateInMemory() const {
+    const auto* templateObject = std::get_if<Ref<GameObject>>(&_asset);
+    return templateObject ? templateObject->Get() : nullptr;
+}
+
 const std::string* DialogHandle::LoadAddress() const {
     // A reference is loaded by its address so that each dialog holds a load of its own.
-    if (_asset.Reference && _asset.Reference->RuntimeKeyIsValid()) {
-        return &_asset.Reference->Address();
+    if (const auto* reference = std::get_if<Platform::Assets::AssetReference>(&_asset)) {
+        return reference->RuntimeKeyIsValid() ? &reference->Address() : nullptr;
     }
-    if (_asset.Address && !_asset.Address->empty()) {
-        return &*_asset.Address;
+    if (const auto* address = std::get_if<std::string>(&_asset)) {
+        return address->empty() ? nullptr : address;
     }
     return nullptr;
 }
@@ -46,7 +54,7 @@ void DialogHandle::LoadTemplateInternal() {
 }
 
 void DialogHandle::PreloadTemplate() {
-    if (_asset.Template || _load) {
+    if (TemplateInMemory() || _load) {
         return;
     }
     LoadTemplateInternal();
@@ -59,13 +67,13 @@ Task<> DialogHandle::OpenDialogAsync(std::shared_ptr<DialogHandle> self, Cancell
     if (self->_isDisposed) {
         throw Platform::Core::ObjectDisposedException("The dialog handle was disposed before it opened");
     }
-    if (self->_asset.Template) {
+    if (self->TemplateInMemory()) {
         if (self->LoadDependencies) {
             auto dependencies = self->LoadDependencies(token);
             co_await dependencies;
         }
         token.ThrowIfCancellationRequested();
-        self->InstantiateTemplate(*self->_asset.Template);
+        self->InstantiateTemplate(*self->TemplateInMemory());
         self->OpenDialog();
         co_return;
     }

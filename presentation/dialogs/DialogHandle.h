@@ -57,6 +57,8 @@ private:
     friend class DialogService;
 
     void LoadTemplateInternal();
+    // The template in memory, while it exists; null for the loaded kinds.
+    Platform::Engine::GameObject* TemplateInMemory() const;
     const std::string* LoadAddress() const;
     void OnDoBeforeCloseAnimation();
     void ReleaseTemplate();

@@ -148,13 +148,8 @@ std::shared_ptr<DialogHandle> DialogService::ShowDialog(DialogRequest request, D
 IDialogService::HandlePtr<DialogView>
 DialogService::ShowInfoDialog(DialogPlacement placement, std::function<void(DialogView&)> doBeforeOpen,
                               DialogHandle::LoadDependenciesFunc loadDependencies) {
-    DialogRequest request;
-    request.ViewType = typeid(DialogView);
-    request.ViewTypeName = Platform::Core::TypeName<DialogView>();
-    request.Placement = std::move(placement);
-    request.MakeHandle = DialogRequest::HandleFor<DialogView>();
-    request.Prepare = std::move(doBeforeOpen);
-    request.LoadDependencies = std::move(loadDependencies);
+    auto request = DialogRequest::For<DialogView>(std::nullopt, std::move(placement), std::move(doBeforeOpen),
+                                                  std::move(loadDependencies));
     auto handle = ShowDialog(std::move(request), DialogAsset(_config.InfoDialogReference), _instantiator);
     return std::dynamic_pointer_cast<DialogHandleT<DialogView>>(handle);
 }

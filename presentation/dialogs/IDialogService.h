@@ -13,7 +13,6 @@
 #include "presentation/dialogs/IDialogHandle.h"
 #include "presentation/dialogs/YesNoDialogView.h"
 
-#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -38,6 +37,23 @@ struct DialogRequest {
     // The data and the caller's doBeforeOpen, run on the new view before it opens.
     std::function<void(DialogView&)> Prepare;
     DialogHandle::LoadDependenciesFunc LoadDependencies;
+
+    // A request for a TView, with the view's names and the handle that makes it.
+    template <class TView>
+    static DialogRequest For(std::optional<DialogAsset> asset, DialogPlacement placement,
+                             std::function<void(DialogView&)> prepare,
+                             DialogHandle::LoadDependenciesFunc loadDependencies) {
+        static_assert(std::is_base_of_v<DialogView, TView>, "A dialog's view derives from DialogView");
+        DialogRequest request;
+        request.ViewType = typeid(TView);
+        request.ViewTypeName = Platform::Core::TypeName<TView>();
+        request.Asset = std::move(asset);
+        request.Placement = std::move(placement);
+        request.MakeHandle = HandleFor<TView>();
+        request.Prepare = std::move(prepare);
+        request.LoadDependencies = std::move(loadDependencies);
+        return request;
+    }
 
     // The handle of a TView: the template is instantiated under the parent and must carry a TView on its root.
     template <class TView>
@@ -77,93 +93,38 @@ public:
 
     virtual ~IDialogService() = default;
 
-    // By registration.
+    // The one call for a dialog, e.g. `ShowDialog<MyDialogView>(myData, {.IsQueued = true})`. The template
+    // is the one registered for the view type unless `source` names a template view, an asset reference or an
+    // address; `doBeforeOpen` runs on the new view, after its data is set, before it opens; the dependencies
+    // load alongside the template and are awaited before the view is made.
     template <class TView>
-    HandlePtr<TView> ShowDialog(std::function<void(TView&)> doBeforeOpen = {},
-                                LoadDependenciesFunc loadDependencies = {}, bool isOverlay = false,
-                                bool isQueued = false, std::int32_t priority = 0, TransformRef customParent = {}) {
-        return Request<TView>(std::nullopt, Prepare<TView>(std::move(doBeforeOpen)), std::move(loadDependencies),
-                              DialogPlacement(isOverlay, isQueued, priority, std::move(customParent)));
-    }
-    template <class TView, class TData = typename TView::DataType>
-    HandlePtr<TView> ShowDialog(std::type_identity_t<TData> dialogData, std::function<void(TView&)> doBeforeOpen = {},
-                                LoadDependenciesFunc loadDependencies = {}, bool isOverlay = false,
-                                bool isQueued = false, std::int32_t priority = 0, TransformRef customParent = {}) {
-        return Request<TView>(std::nullopt, PrepareWith<TView, TData>(std::move(dialogData), std::move(doBeforeOpen)),
-                              std::move(loadDependencies),
-                              DialogPlacement(isOverlay, isQueued, priority, std::move(customParent)));
-    }
-    // From a TView on a template in memory.
-    template <class TView>
-    HandlePtr<TView> ShowDialog(const TView& templateView, std::function<void(TView&)> doBeforeOpen = {},
-                                LoadDependenciesFunc loadDependencies = {}, bool isOverlay = false,
-                                bool isQueued = false, std::int32_t priority = 0, TransformRef customParent = {}) {
-        return Request<TView>(DialogAsset(templateView.GetGameObject()), Prepare<TView>(std::move(doBeforeOpen)),
-                              std::move(loadDependencies),
-                              DialogPlacement(isOverlay, isQueued, priority, std::move(customParent)));
-    }
-    template <class TView, class TData = typename TView::DataType>
-    HandlePtr<TView> ShowDialog(const TView& templateView, std::type_identity_t<TData> dialogData,
+    HandlePtr<TView> ShowDialog(DialogPlacement placement = {}, DialogSource<TView> source = {},
                                 std::function<void(TView&)> doBeforeOpen = {},
-                                LoadDependenciesFunc loadDependencies = {}, bool isOverlay = false,
-                                bool isQueued = false, std::int32_t priority = 0, TransformRef customParent = {}) {
-        return Request<TView>(DialogAsset(templateView.GetGameObject()),
+                                LoadDependenciesFunc loadDependencies = {}) {
+        return Request<TView>(std::move(source), std::move(placement), Prepare<TView>(std::move(doBeforeOpen)),
+                              std::move(loadDependencies));
+    }
+    // The same, filled from the view's data record first.
+    template <class TView, class TData = typename TView::DataType>
+    HandlePtr<TView> ShowDialog(std::type_identity_t<TData> dialogData, DialogPlacement placement = {},
+                                DialogSource<TView> source = {}, std::function<void(TView&)> doBeforeOpen = {},
+                                LoadDependenciesFunc loadDependencies = {}) {
+        return Request<TView>(std::move(source), std::move(placement),
                               PrepareWith<TView, TData>(std::move(dialogData), std::move(doBeforeOpen)),
-                              std::move(loadDependencies),
-                              DialogPlacement(isOverlay, isQueued, priority, std::move(customParent)));
-    }
-    // Through an asset reference.
-    template <class TView>
-    HandlePtr<TView> ShowDialog(const Platform::Assets::AssetReference& reference,
-                                std::function<void(TView&)> doBeforeOpen = {},
-                                LoadDependenciesFunc loadDependencies = {}, bool isOverlay = false,
-                                bool isQueued = false, std::int32_t priority = 0, TransformRef customParent = {}) {
-        return Request<TView>(DialogAsset(reference), Prepare<TView>(std::move(doBeforeOpen)),
-                              std::move(loadDependencies),
-                              DialogPlacement(isOverlay, isQueued, priority, std::move(customParent)));
-    }
-    template <class TView, class TData = typename TView::DataType>
-    HandlePtr<TView> ShowDialog(const Platform::Assets::AssetReference& reference,
-                                std::type_identity_t<TData> dialogData, std::function<void(TView&)> doBeforeOpen = {},
-                                LoadDependenciesFunc loadDependencies = {}, bool isOverlay = false,
-                                bool isQueued = false, std::int32_t priority = 0, TransformRef customParent = {}) {
-        return Request<TView>(
-            DialogAsset(reference), PrepareWith<TView, TData>(std::move(dialogData), std::move(doBeforeOpen)),
-            std::move(loadDependencies), DialogPlacement(isOverlay, isQueued, priority, std::move(customParent)));
-    }
-    // By asset address.
-    template <class TView>
-    HandlePtr<TView> ShowDialog(const std::string& address, std::function<void(TView&)> doBeforeOpen = {},
-                                LoadDependenciesFunc loadDependencies = {}, bool isOverlay = false,
-                                bool isQueued = false, std::int32_t priority = 0, TransformRef customParent = {}) {
-        return Request<TView>(DialogAsset(address), Prepare<TView>(std::move(doBeforeOpen)),
-                              std::move(loadDependencies),
-                              DialogPlacement(isOverlay, isQueued, priority, std::move(customParent)));
-    }
-    template <class TView, class TData = typename TView::DataType>
-    HandlePtr<TView> ShowDialog(const std::string& address, std::type_identity_t<TData> dialogData,
-                                std::function<void(TView&)> doBeforeOpen = {},
-                                LoadDependenciesFunc loadDependencies = {}, bool isOverlay = false,
-                                bool isQueued = false, std::int32_t priority = 0, TransformRef customParent = {}) {
-        return Request<TView>(
-            DialogAsset(address), PrepareWith<TView, TData>(std::move(dialogData), std::move(doBeforeOpen)),
-            std::move(loadDependencies), DialogPlacement(isOverlay, isQueued, priority, std::move(customParent)));
+                              std::move(loadDependencies));
     }
 
     // The information template.
-    HandlePtr<DialogView> ShowInfoDialog(std::function<void(DialogView&)> doBeforeOpen, bool isOverlay = false,
-                                         bool isQueued = false, std::int32_t priority = 0,
-                                         TransformRef customParent = {}) {
-        return ShowInfoDialogCore(DialogPlacement(isOverlay, isQueued, priority, std::move(customParent)),
-                                  std::move(doBeforeOpen));
+    HandlePtr<DialogView> ShowInfoDialog(std::function<void(DialogView&)> doBeforeOpen,
+                                         DialogPlacement placement = {}) {
+        return ShowInfoDialogCore(std::move(placement), std::move(doBeforeOpen));
     }
     HandlePtr<DialogView> ShowInfoDialog(std::optional<std::string> title = std::nullopt,
                                          std::optional<std::string> description = std::nullopt,
                                          std::optional<std::string> closeButtonText = std::nullopt,
-                                         bool isOverlay = false, bool isQueued = false, std::int32_t priority = 0,
-                                         TransformRef customParent = {}) {
-        return ShowInfoDialog(SetTexts(std::move(title), std::move(description), std::move(closeButtonText)), isOverlay,
-                              isQueued, priority, std::move(customParent));
+                                         DialogPlacement placement = {}) {
+        return ShowInfoDialog(SetTexts(std::move(title), std::move(description), std::move(closeButtonText)),
+                              std::move(placement));
     }
     HandlePtr<YesNoDialogView> ShowYesNoDialog(std::optional<std::string> description = std::nullopt,
                                                std::optional<std::string> textConfirm = std::nullopt,
@@ -174,18 +135,17 @@ public:
                              std::move(textCancel)};
         return ShowDialog<YesNoDialogView, YesNoDialogData>(std::move(data));
     }
-    // None (not "") gives way to the error defaults.
+    // None (not "") gives way to the error defaults. An overlay unless the placement says otherwise.
     HandlePtr<DialogView> ShowErrorDialog(std::optional<std::string> title = std::nullopt,
                                           std::optional<std::string> description = std::nullopt,
                                           std::optional<std::string> closeButtonText = std::nullopt,
-                                          bool isOverlay = true, bool isQueued = false, std::int32_t priority = 0,
-                                          TransformRef customParent = {}) {
+                                          DialogPlacement placement = {.IsOverlay = true}) {
         return ShowInfoDialog(
             SetTexts(title ? std::move(title) : std::optional<std::string>(ErrorTitleDefault),
                      description ? std::move(description) : std::optional<std::string>(ErrorDescriptionDefault),
                      closeButtonText ? std::move(closeButtonText)
                                      : std::optional<std::string>(ErrorCloseButtonTextDefault)),
-            isOverlay, isQueued, priority, std::move(customParent));
+            std::move(placement));
     }
 
 protected:
@@ -196,18 +156,11 @@ protected:
 
 private:
     template <class TView>
-    HandlePtr<TView> Request(std::optional<DialogAsset> asset, std::function<void(DialogView&)> prepare,
-                             LoadDependenciesFunc loadDependencies, DialogPlacement placement) {
-        static_assert(std::is_base_of_v<DialogView, TView>, "A dialog's view derives from DialogView");
-        DialogRequest request;
-        request.ViewType = typeid(TView);
-        request.ViewTypeName = Platform::Core::TypeName<TView>();
-        request.Asset = std::move(asset);
-        request.Placement = std::move(placement);
-        request.MakeHandle = DialogRequest::HandleFor<TView>();
-        request.Prepare = std::move(prepare);
-        request.LoadDependencies = std::move(loadDependencies);
-        return std::dynamic_pointer_cast<DialogHandleT<TView>>(ShowDialogCore(std::move(request)));
+    HandlePtr<TView> Request(DialogSource<TView> source, DialogPlacement placement,
+                             std::function<void(DialogView&)> prepare, LoadDependenciesFunc loadDependencies) {
+        auto handle = ShowDialogCore(DialogRequest::For<TView>(AssetOf<TView>(std::move(source)), std::move(placement),
+                                                               std::move(prepare), std::move(loadDependencies)));
+        return std::dynamic_pointer_cast<DialogHandleT<TView>>(handle);
     }
 
     template <class TView>

@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <variant>
 #include <vector>
 
 namespace Quillmoor::Fablegrove::Consent::Testing {
@@ -37,7 +38,8 @@ protected:
             return nullptr;
         }
         auto asset = request.Asset.value_or(Dialogs::DialogAsset());
-        const auto address = asset.Reference ? asset.Reference->Address() : std::string();
+        const auto* reference = std::get_if<Platform::Assets::AssetReference>(&asset);
+        const auto address = reference ? reference->Address() : std::string();
         auto handle = request.MakeHandle(std::move(asset), nullptr, nullptr);
         shown.push_back({request.ViewTypeName, address, request.Placement, handle});
         return handle;

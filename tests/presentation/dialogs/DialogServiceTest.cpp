@@ -31,7 +31,7 @@ TEST(DialogQueueOrder, FollowsTheSortAfterEveryAppend) {
 }
 
 TEST_F(DialogTest, QueuedRequestWhileNothingIsOpenCountsWithinTheRequest) {
-    auto handle = dialogs->ShowDialog<NoteDialogView>({}, {}, false, true, 0);
+    auto handle = dialogs->ShowDialog<NoteDialogView>({.IsQueued = true});
     ASSERT_NE(handle, nullptr);
     EXPECT_EQ(counts, (std::vector<std::string>{"0->1"}));
     EXPECT_TRUE(log.Contains("Active dialogs: 0->1"));
@@ -44,7 +44,7 @@ TEST_F(DialogTest, QueuedRequestWhileNothingIsOpenCountsWithinTheRequest) {
 TEST_F(DialogTest, QueuedDialogWaitsUntilEveryOpenDialogIsDisposed) {
     auto first = dialogs->ShowDialog<NoteDialogView>();
     auto second = dialogs->ShowDialog<NoteDialogView>();
-    auto queued = dialogs->ShowDialog<NoteDialogView>({}, {}, false, true, 0);
+    auto queued = dialogs->ShowDialog<NoteDialogView>({.IsQueued = true});
     StepFrames(3);
     EXPECT_EQ(Count(), 2);
     ASSERT_NE(first->Instance(), nullptr);
@@ -66,7 +66,7 @@ TEST_F(DialogTest, QueuedDialogWaitsUntilEveryOpenDialogIsDisposed) {
 
 TEST_F(DialogTest, ACallerMayDropItsHandlesAndTheDialogsStillCloseInTurn) {
     (void)dialogs->ShowDialog<NoteDialogView>();
-    (void)dialogs->ShowDialog<NoteDialogView>({}, {}, false, true, 0);
+    (void)dialogs->ShowDialog<NoteDialogView>({.IsQueued = true});
     StepFrames(3);
     EXPECT_EQ(Count(), 1);
     EXPECT_EQ(service->QueuedCount(), 1u);
@@ -89,8 +89,8 @@ TEST_F(DialogTest, ACallerMayDropItsHandlesAndTheDialogsStillCloseInTurn) {
 TEST_F(DialogTest, HigherPriorityQueuedDialogOpensFirst) {
     auto blocker = dialogs->ShowDialog<NoteDialogView>();
     std::vector<std::string> opened;
-    auto low = dialogs->ShowDialog<NoteDialogView>(NoteData{"low"}, {}, {}, false, true, 1);
-    auto high = dialogs->ShowDialog<NoteDialogView>(NoteData{"high"}, {}, {}, false, true, 7);
+    auto low = dialogs->ShowDialog<NoteDialogView>(NoteData{"low"}, {.IsQueued = true, .Priority = 1});
+    auto high = dialogs->ShowDialog<NoteDialogView>(NoteData{"high"}, {.IsQueued = true, .Priority = 7});
     StepFrames(2);
     blocker->Instance()->Close();
     StepFrames(2);
@@ -105,7 +105,7 @@ TEST_F(DialogTest, HigherPriorityQueuedDialogOpensFirst) {
 
 TEST_F(DialogTest, OpenAndCloseSequenceEndsTheWaitsInOrder) {
     std::vector<std::string> events;
-    auto handle = dialogs->ShowDialog<NoteDialogView>(NoteData{"kept"}, [&](NoteDialogView& view) {
+    auto handle = dialogs->ShowDialog<NoteDialogView>(NoteData{"kept"}, {}, {}, [&](NoteDialogView& view) {
         events.push_back("prepared:" + view.DialogData().Text);
         view.Closed = [&] { events.push_back("closed"); };
     });
@@ -183,11 +183,11 @@ TEST_F(DialogTest, FailedOpeningsLeaveTheCountOnceAndDoNotStallTheQueue) {
         std::shared_ptr<IDialogHandleT<NoteDialogView>> failing;
         if (c.failInPreparation) {
             failing = dialogs->ShowDialog<NoteDialogView>(
-                [](NoteDialogView&) { throw Platform::Core::InvalidOperationException("broken"); });
+                {}, {}, [](NoteDialogView&) { throw Platform::Core::InvalidOperationException("broken"); });
         } else {
-            failing = dialogs->ShowDialog<NoteDialogView>(std::string("Missing"));
+            failing = dialogs->ShowDialog<NoteDialogView>({}, "Missing");
         }
-        auto queued = dialogs->ShowDialog<NoteDialogView>({}, {}, false, true, 0);
+        auto queued = dialogs->ShowDialog<NoteDialogView>({.IsQueued = true});
         auto disposed = failing->WaitForDisposeAsync();
         StepFrames(4);
         EXPECT_TRUE(disposed.IsCompleted());
@@ -196,6 +196,88 @@ TEST_F(DialogTest, FailedOpeningsLeaveTheCountOnceAndDoNotStallTheQueue) {
         queued->Instance()->Close();
         StepFrames(3);
         EXPECT_EQ(Count(), 0);
+    }
+}
+
+TEST_F(DialogTest, EachSourceOpensItsTemplateAndOnlyALoadedOneIsReleased) {
+    auto templateObject = Platform::Engine::GameObject::CreateDetached("NoteInMemory");
+    const auto& templateView = templateObject->AddComponent<NoteDialogView>();
+    auto& catalogue = Platform::Assets::Addressables::Catalogue();
+    struct Case {
+        const char* name;
+        DialogSource<NoteDialogView> source;
+        int loads;
+    };
+    const std::vector<Case> cases = {
+        {"registration", {}, 1},
+        {"address", "NoteDialog", 1},
+        {"asset reference", Platform::Assets::AssetReference("NoteDialog"), 1},
+        {"template view", templateView, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto handle = dialogs->ShowDialog<NoteDialogView>(NoteData{c.name}, {}, c.source);
+        ASSERT_NE(handle, nullptr);
+        StepFrames(2);
+        ASSERT_NE(handle->Instance(), nullptr);
+        EXPECT_NE(handle->Instance(), &templateView);
+        EXPECT_EQ(handle->Instance()->DialogData().Text, c.name);
+        EXPECT_EQ(catalogue.ReferenceCount("NoteDialog"), c.loads);
+        handle->Instance()->Close();
+        StepFrames(2);
+        EXPECT_EQ(catalogue.ReferenceCount("NoteDialog"), 0);
+        EXPECT_EQ(Count(), 0);
+    }
+    EXPECT_FALSE(templateObject->IsDestroyed());
+}
+
+TEST_F(DialogTest, ASourceThatNamesNothingIsLoggedAndDisposedShownOrQueued) {
+    struct Case {
+        const char* name;
+        DialogSource<NoteDialogView> source;
+        DialogPlacement placement;
+    };
+    const std::vector<Case> cases = {
+        {"empty address", std::string(), {}},
+        {"reference without an address", Platform::Assets::AssetReference(), {}},
+        {"queued empty address", std::string(), {.IsQueued = true}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        counts.clear();
+        log.Clear();
+        auto handle = dialogs->ShowDialog<NoteDialogView>(c.placement, c.source);
+        ASSERT_NE(handle, nullptr);
+        auto disposed = handle->WaitForDisposeAsync();
+        StepFrames(2);
+        EXPECT_TRUE(disposed.IsCompleted());
+        EXPECT_EQ(counts, (std::vector<std::string>{"0->1", "1->0"}));
+        EXPECT_TRUE(log.Contains("No template or valid asset source is set for the dialog"));
+    }
+}
+
+TEST_F(DialogTest, ThePlacementChoosesTheParent) {
+    auto& custom = Platform::Engine::GameObject::Create("Custom");
+    struct Case {
+        const char* name;
+        DialogPlacement placement;
+        Platform::Engine::Transform* parent;
+    };
+    const std::vector<Case> cases = {
+        {"default", {}, topRoot},
+        {"overlay", {.IsOverlay = true}, overlayRoot},
+        {"custom parent over the overlay",
+         {.IsOverlay = true, .CustomParent = &custom.GetTransform()},
+         &custom.GetTransform()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto handle = dialogs->ShowDialog<NoteDialogView>(c.placement);
+        StepFrames(2);
+        ASSERT_NE(handle->Instance(), nullptr);
+        EXPECT_EQ(handle->Instance()->GetTransform().Parent(), c.parent);
+        handle->Instance()->Close();
+        StepFrames(2);
     }
 }
 
@@ -214,7 +296,7 @@ TEST_F(DialogTest, CloseBeforeTheStartStillClosesAndDisposes) {
 TEST_F(DialogTest, DialogUnderAnInactiveParentIsLoggedAndDisposed) {
     auto& hidden = Platform::Engine::GameObject::Create("Hidden");
     hidden.SetActive(false);
-    auto handle = dialogs->ShowDialog<NoteDialogView>({}, {}, false, false, 0, &hidden.GetTransform());
+    auto handle = dialogs->ShowDialog<NoteDialogView>({.CustomParent = &hidden.GetTransform()});
     auto disposed = handle->WaitForDisposeAsync();
     StepFrames(2);
     EXPECT_TRUE(disposed.IsCompleted());
