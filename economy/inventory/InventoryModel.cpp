@@ -41,7 +41,9 @@ void InventoryModel::SetData(const ItemList& items, DateTime updateTime) {
         }
         auto [entry, added] = _items->try_emplace(item->Id(), item);
         if (!added) {
-            entry->second->SetCount(ItemExtensions::AddCounts(entry->second->Count(), item->Count()));
+            // The caller's records stay as they were: a repeated id sums into a record of the model's own.
+            entry->second = std::make_shared<Merge::ItemValue>(
+                item->Id(), ItemExtensions::AddCounts(entry->second->Count(), item->Count()));
         }
     }
     _updateTime = timed ? updateTime : CustomTime::ServerTime::Now();

@@ -2,6 +2,7 @@
 
 #include "flow/network/LogMasking.h"
 #include "framework/common/ExpBackoffTools.h"
+#include "framework/common/WebRequestExtensions.h"
 #include "framework/logging/LogManager.h"
 #include "platform/core/Exceptions.h"
 #include "platform/net/Reachability.h"
@@ -28,7 +29,7 @@ HttpRequest HttpRequestService::CreateApiWebRequest(std::string uri, std::string
         request.body = std::move(*data);
     }
     // Set also without a body: the server reads them on every call.
-    request.headers.emplace_back("Content-Type", std::move(contentType));
+    Common::WebRequestExtensions::SetContentTypeHeader(request, std::move(contentType));
     request.headers.emplace_back("accept", std::move(accept));
     if (token && !token->empty()) {
         request.headers.emplace_back("Authorization", "Bearer " + *token);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <concepts>
 #include <optional>
 #include <utility>
 
@@ -28,14 +29,27 @@ public:
     }
 
     // Sets the entry when there is a value and removes the key when there is none, so that a statistic
-    // without a value disappears from the map instead of being sent as empty.
+    // without a value disappears from the map instead of being sent as empty. For values that can hold
+    // nothing themselves (an analytics value, an optional), holding nothing counts as none too.
     template <class Map>
     static void SetOrRemoveIfNull(Map& dictionary, const typename Map::key_type& key,
                                   std::optional<typename Map::mapped_type> value) {
-        if (value.has_value()) {
+        if (value.has_value() && HoldsSomething(*value)) {
             dictionary.insert_or_assign(key, std::move(*value));
         } else {
             dictionary.erase(key);
+        }
+    }
+
+private:
+    template <class T>
+    static bool HoldsSomething(const T& value) {
+        if constexpr (requires { { value.HasValue() } -> std::convertible_to<bool>; }) {
+            return value.HasValue();
+        } else if constexpr (requires { { value.has_value() } -> std::convertible_to<bool>; }) {
+            return value.has_value();
+        } else {
+            return true;
         }
     }
 };

@@ -27,7 +27,11 @@ bool IsPlainFileName(const std::string& fileName) {
     if (fileName.find('/') != std::string::npos || fileName.find('\\') != std::string::npos) {
         return false;
     }
-    return fileName.find("..") == std::string::npos && fileName.find('\0') == std::string::npos;
+    if (fileName.find("..") != std::string::npos || fileName.find('\0') != std::string::npos) {
+        return false;
+    }
+    // Names of write temporaries are the storage's own: a stored file under one would be tidied away.
+    return !Platform::Core::IsWriteTemporaryName(fileName);
 }
 } // namespace
 
@@ -45,6 +49,8 @@ const Log& LocalStorage::GetLog() {
 
 void LocalStorage::Initialize() {
     FileTools::PrepareFolder(FileStorageFolder);
+    // Saves that died half way in an earlier run leave their temporaries behind.
+    Platform::Core::RemoveStaleWriteTemporaries(StorageFolderPath());
 }
 
 void LocalStorage::Store(const std::string& key, const std::optional<std::string>& data) {

@@ -2,6 +2,7 @@
 
 #include "platform/core/Exceptions.h"
 #include "platform/engine/Preferences.h"
+#include "platform/engine/Screen.h"
 
 #include <array>
 #include <cerrno>
@@ -234,7 +235,7 @@ std::string SystemInfoTools::SystemLanguageISOCode() {
 
 std::string SystemInfoTools::ScreenResolution() {
     if (_screenResolution.empty()) {
-        _screenResolution = "1080x1920";
+        _screenResolution = fmt::format("{}x{}", Platform::Engine::Screen::Width(), Platform::Engine::Screen::Height());
     }
     return _screenResolution;
 }

@@ -45,9 +45,11 @@ public:
     // any language the game does not know.
     static std::string SystemLanguageISOCode();
 
-    // "<width>x<height>" of the screen; "1080x1920" until the app sets the real one.
+    // "<width>x<height>" of the engine's screen at first use, then cached; SetScreenResolution replaces the
+    // cached text and ResetScreenResolution makes the next use read the screen again.
     static std::string ScreenResolution();
     static void SetScreenResolution(int width, int height);
+    static void ResetScreenResolution() { _screenResolution.clear(); }
 
     struct OperatingSystemParts {
         std::string os;

@@ -49,6 +49,12 @@ public:
     explicit NotImplementedException(const std::string& message) : std::logic_error(message) {}
 };
 
+// The platform cannot do what was asked (no such facility on this system).
+class NotSupportedException : public std::runtime_error {
+public:
+    explicit NotSupportedException(const std::string& message) : std::runtime_error(message) {}
+};
+
 class ObjectDisposedException : public InvalidOperationException {
 public:
     explicit ObjectDisposedException(const std::string& objectName)

@@ -1,6 +1,10 @@
 #include "platform/core/FileSystem.h"
 
+#include <atomic>
 #include <cerrno>
+#include <charconv>
+#include <chrono>
+#include <csignal>
 #include <cstring>
 #include <fcntl.h>
 #include <fstream>
@@ -26,12 +30,83 @@ bool WriteAll(int fd, std::string_view data) {
     }
     return true;
 }
+
+constexpr std::string_view TemporarySuffix = ".tmp";
+
+// "<name>.<pid>-<number>.tmp": the process id of the writer, or nothing when `fileName` is no temporary.
+std::optional<long> TemporaryWriter(std::string_view fileName) {
+    if (fileName.size() <= TemporarySuffix.size() || !fileName.ends_with(TemporarySuffix)) {
+        return std::nullopt;
+    }
+    auto stem = fileName.substr(0, fileName.size() - TemporarySuffix.size());
+    const auto dot = stem.rfind('.');
+    if (dot == std::string_view::npos || dot == 0) {
+        return std::nullopt;
+    }
+    const auto tag = stem.substr(dot + 1);
+    const auto dash = tag.find('-');
+    if (dash == std::string_view::npos || dash == 0 || dash + 1 == tag.size()) {
+        return std::nullopt;
+    }
+    auto allDigits = [](std::string_view text) {
+        return text.find_first_not_of("0123456789") == std::string_view::npos;
+    };
+    const auto pidText = tag.substr(0, dash);
+    if (!allDigits(pidText) || !allDigits(tag.substr(dash + 1))) {
+        return std::nullopt;
+    }
+    long pid = 0;
+    const auto [end, ec] = std::from_chars(pidText.data(), pidText.data() + pidText.size(), pid);
+    if (ec != std::errc() || end != pidText.data() + pidText.size()) {
+        return std::nullopt;
+    }
+    return pid;
+}
+
+std::filesystem::path TemporaryFor(const std::filesystem::path& path) {
+    static std::atomic<unsigned long> counter{0};
+    return std::filesystem::path(path).concat("." + std::to_string(::getpid()) + "-" +
+                                              std::to_string(++counter) + std::string(TemporarySuffix));
+}
+
+bool ProcessRuns(long pid) {
+    if (pid <= 0) {
+        return false;
+    }
+    return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
+}
 } // namespace
+
+bool IsWriteTemporaryName(std::string_view fileName) {
+    return TemporaryWriter(fileName).has_value();
+}
+
+std::size_t RemoveStaleWriteTemporaries(const std::filesystem::path& folder) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    std::size_t removed = 0;
+    const auto now = fs::file_time_type::clock::now();
+    for (const auto& entry : fs::directory_iterator(folder, ec)) {
+        const auto name = entry.path().filename().string();
+        const auto writer = TemporaryWriter(name);
+        if (!writer || !entry.is_regular_file(ec)) {
+            continue;
+        }
+        const auto written = entry.last_write_time(ec);
+        const bool old = !ec && now - written > std::chrono::hours(1);
+        if (old || *writer == ::getpid() || !ProcessRuns(*writer)) {
+            if (fs::remove(entry.path(), ec)) {
+                ++removed;
+            }
+        }
+    }
+    return removed;
+}
 
 bool WriteFileAtomically(const std::filesystem::path& path, std::string_view text, std::string& error) {
     namespace fs = std::filesystem;
     // The temporary file sits next to the target so the rename stays within one file system.
-    const auto temporary = fs::path(path).concat(".tmp");
+    const auto temporary = TemporaryFor(path);
     std::error_code ec;
     if (path.has_parent_path()) {
         fs::create_directories(path.parent_path(), ec);

@@ -1,17 +1,8 @@
 #include "platform/core/OpenUrl.h"
 
+#include "platform/core/Spawn.h"
+
 #include <utility>
-#include <vector>
-
-#if defined(__linux__)
-#include <spawn.h>
-#include <sys/types.h>
-#include <sys/wait.h>
-#endif
-
-#if defined(__linux__)
-extern char** environ;
-#endif
 
 namespace Platform::Core {
 
@@ -21,19 +12,6 @@ UrlOpener& CurrentOpener() {
     static UrlOpener opener;
     return opener;
 }
-
-#if defined(__linux__)
-// Launched openers are reaped on later calls so they do not linger as zombies; nothing waits for them.
-std::vector<pid_t>& Launched() {
-    static std::vector<pid_t> pids;
-    return pids;
-}
-
-void ReapFinished() {
-    auto& pids = Launched();
-    std::erase_if(pids, [](pid_t pid) { return waitpid(pid, nullptr, WNOHANG) != 0; });
-}
-#endif
 
 } // namespace
 
@@ -53,20 +31,7 @@ bool OpenUrlWithSystem(const std::string& url) {
     if (url.empty() || url.front() == '-') {
         return false;
     }
-#if defined(__linux__)
-    ReapFinished();
-    std::string program = "xdg-open";
-    std::string argument = url;
-    char* argv[] = {program.data(), argument.data(), nullptr};
-    pid_t pid = 0;
-    if (posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv, environ) != 0) {
-        return false;
-    }
-    Launched().push_back(pid);
-    return true;
-#else
-    return false;
-#endif
+    return SpawnDetached({"xdg-open", url});
 }
 
 } // namespace Platform::Core

@@ -25,6 +25,9 @@ constexpr const char* FileName = "preferences.json";
 struct Store {
     bool loaded = false;
     std::map<std::string, Value> values;
+    // The file of this data folder could not be read at all: it is kept aside before the first save
+    // replaces it, so whatever it held can still be recovered by hand.
+    bool keepUnreadableFile = false;
 };
 
 Store& TheStore() {
@@ -124,38 +127,62 @@ void ReportUnreadable(const fs::path& path, const std::string& reason) {
 }
 
 // Reads the file into `values`; a missing file is a fresh install, anything else that fails is reported.
-void LoadFile(std::map<std::string, Value>& values) {
+// Entries are read one by one: an entry that cannot be read is skipped and reported, the others are kept.
+// Returns false when the file exists but could not be read at all.
+bool LoadFile(std::map<std::string, Value>& values) {
     const auto path = FilePath();
     std::error_code ec;
     const auto status = fs::status(path, ec);
     if (status.type() == fs::file_type::not_found) {
-        return;
+        return true;
     }
     if (ec || !fs::is_regular_file(status)) {
         ReportUnreadable(path, ec ? ec.message() : "not a regular file");
-        return;
+        return false;
     }
     std::string error;
     const auto text = Core::ReadWholeFile(path, error);
     if (!text) {
         ReportUnreadable(path, "cannot be read: " + error);
-        return;
+        return false;
     }
     const auto json = Json::parse(*text, nullptr, false);
     if (json.is_discarded() || !json.is_object()) {
         ReportUnreadable(path, "not a JSON object");
-        return;
+        return false;
     }
-    std::map<std::string, Value> loaded;
     for (const auto& [key, entry] : json.items()) {
         auto value = ValueFromJson(entry);
         if (!value) {
-            ReportUnreadable(path, "bad entry \"" + key + "\"");
-            return;
+            Core::Console::Error("Preferences: skipping the unreadable entry \"" + key + "\" of " + path.string());
+            continue;
         }
-        loaded.emplace(key, std::move(*value));
+        values.emplace(key, std::move(*value));
     }
-    values = std::move(loaded);
+    return true;
+}
+
+// Moves an unreadable preferences file aside as "<name>.unreadable" (then "-2", "-3", ... so that an
+// earlier one is never replaced). Only a regular file is moved: anything else is left for Save to report.
+void KeepUnreadableFile(const fs::path& path) {
+    std::error_code ec;
+    if (!fs::is_regular_file(path, ec)) {
+        return;
+    }
+    for (int attempt = 1; attempt < 1000; ++attempt) {
+        auto kept = fs::path(path).concat(".unreadable" + (attempt == 1 ? std::string() : "-" + std::to_string(attempt)));
+        if (fs::exists(kept, ec)) {
+            continue;
+        }
+        fs::rename(path, kept, ec);
+        if (ec) {
+            Core::Console::Error("Preferences: could not keep the unreadable " + path.string() + " aside (" +
+                                 ec.message() + ")");
+        } else {
+            Core::Console::Warning("Preferences: kept the unreadable file as " + kept.string());
+        }
+        return;
+    }
 }
 
 std::map<std::string, Value>& Values() {
@@ -163,7 +190,9 @@ std::map<std::string, Value>& Values() {
     if (!store.loaded) {
         store.loaded = true;
         store.values.clear();
-        LoadFile(store.values);
+        // A save that died half way leaves its temporary behind; the data folder is ours to tidy.
+        Core::RemoveStaleWriteTemporaries(FilePath().parent_path());
+        store.keepUnreadableFile = !LoadFile(store.values);
     }
     return store.values;
 }
@@ -228,6 +257,11 @@ bool Preferences::Save() {
     const auto text = json.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
 
     const auto path = FilePath();
+    auto& store = TheStore();
+    if (store.keepUnreadableFile) {
+        store.keepUnreadableFile = false;
+        KeepUnreadableFile(path);
+    }
     std::string error;
     if (!Core::WriteFileAtomically(path, text, error)) {
         Core::Console::Error("Preferences: could not save " + path.string() + " (" + error + ")");
@@ -240,6 +274,7 @@ void Preferences::Reload() {
     auto& store = TheStore();
     store.loaded = false;
     store.values.clear();
+    store.keepUnreadableFile = false;
     Reloaded().Raise();
 }
 

@@ -9,8 +9,10 @@ namespace Platform::Engine {
 
 // The engine's small key-value store for settings that outlive the process. Each key holds one int, float
 // or string; reading a key as another type gives the default. Changes stay in memory until Save(), which
-// replaces <PersistentDataPath>/preferences.json atomically. The file is read on first use; a damaged file
-// is reported once on the console and the store starts empty.
+// replaces <PersistentDataPath>/preferences.json atomically. The file is read on first use, entry by entry:
+// an entry that cannot be read is reported and skipped. A file that cannot be read at all is reported, the
+// store starts empty, and the first save moves the old file aside ("preferences.json.unreadable") before
+// writing the new one.
 class Preferences {
 public:
     static bool HasKey(const std::string& key);

@@ -149,7 +149,12 @@ TEST_F(InventoryModelTest, AnIdListedTwiceBecomesOneEntryWithTheCountsSummed) {
     list.push_back(nullptr);
     model.SetData(list);
     EXPECT_EQ(Bag(), (Entries{{"a", 3}, {"b", 1}}));
-    EXPECT_EQ(model.Items()[0], list[0]);
+    // The sum lives in the model's own record; the caller's records keep their counts.
+    EXPECT_EQ(list[0]->Count(), 1);
+    EXPECT_EQ(list[2]->Count(), 2);
+    EXPECT_NE(model.Items()[0], list[0]);
+    // An id listed once is still kept by identity.
+    EXPECT_EQ(model.Items()[1], list[1]);
 }
 
 } // namespace

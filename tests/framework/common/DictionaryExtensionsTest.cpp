@@ -1,3 +1,4 @@
+#include "framework/analytics/AnalyticsValue.h"
 #include "framework/common/DictionaryExtensions.h"
 
 #include "platform/core/OrderedMap.h"
@@ -49,4 +50,19 @@ TEST(DictionaryExtensionsTest, SetOrRemoveIfNullKeepsOnlyPresentValues) {
 
     DictionaryExtensions::SetOrRemoveIfNull(statistics, "missing", std::nullopt);
     EXPECT_EQ(statistics, (OrderedMap<std::string, double>{{"stars", 4.0}, {"gems", 1.0}}));
+}
+
+TEST(DictionaryExtensionsTest, SetOrRemoveIfNullTreatsAnEmptyAnalyticsValueAsNone) {
+    Quillmoor::Fablegrove::Analytics::AnalyticsProperties stats;
+    stats["Stars"] = 3;
+    stats["Level"] = 1;
+
+    DictionaryExtensions::SetOrRemoveIfNull(stats, "Stars", Quillmoor::Fablegrove::Analytics::AnalyticsValue());
+    DictionaryExtensions::SetOrRemoveIfNull(stats, "Missing", Quillmoor::Fablegrove::Analytics::AnalyticsValue());
+    DictionaryExtensions::SetOrRemoveIfNull(stats, "Level", Quillmoor::Fablegrove::Analytics::AnalyticsValue(2));
+
+    EXPECT_FALSE(stats.contains("Stars"));
+    EXPECT_FALSE(stats.contains("Missing"));
+    ASSERT_TRUE(stats.contains("Level"));
+    EXPECT_EQ(std::get<std::int64_t>(stats["Level"].Raw()), 2);
 }

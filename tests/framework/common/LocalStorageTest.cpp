@@ -136,7 +136,8 @@ TEST_F(LocalStorageTest, UnreadableFilesGiveTheDefault) {
 
 TEST_F(LocalStorageTest, FileNamesThatLeaveTheStorageFolderAreRefused) {
     Platform::Testing::LogCapture capture;
-    for (const std::string name : {"../escape", "a/b", "/etc/passwd", "..", "sub\\file"}) {
+    // The last one is shaped like a write temporary, which the storage tidies away at start.
+    for (const std::string name : {"../escape", "a/b", "/etc/passwd", "..", "sub\\file", "Save.12-3.tmp"}) {
         SCOPED_TRACE(name);
         capture.Clear();
         EXPECT_EQ(LocalStorage::GetFilePath(name), "");
@@ -145,6 +146,17 @@ TEST_F(LocalStorageTest, FileNamesThatLeaveTheStorageFolderAreRefused) {
         EXPECT_GE(capture.Count("Refused storage file name"), 1u);
     }
     EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(data.Path()) / "escape"));
+}
+
+TEST_F(LocalStorageTest, StartingRemovesTemporariesThatDeadSavesLeftBehind) {
+    storage.StoreTextToFile("Kept", "{}");
+    const auto folder = std::filesystem::path(LocalStorage::StorageFolderPath());
+    std::ofstream(folder / "Kept.4194305-1.tmp") << "{\"half";
+
+    LocalStorage next(serializer);
+    next.Initialize();
+    EXPECT_FALSE(std::filesystem::exists(folder / "Kept.4194305-1.tmp"));
+    EXPECT_EQ(ReadFile("Kept"), "{}");
 }
 
 TEST_F(LocalStorageTest, ClearingStorageKeepsTheFolder) {

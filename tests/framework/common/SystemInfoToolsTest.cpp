@@ -2,6 +2,7 @@
 
 #include "platform/core/Exceptions.h"
 #include "platform/engine/Preferences.h"
+#include "platform/engine/Screen.h"
 #include "tests/support/TempDataFolder.h"
 
 #include <cstdlib>
@@ -206,4 +207,17 @@ TEST(SystemInfoToolsTest, PlatformAndScreenResolutionAreSettable) {
     SystemInfoTools::SetScreenResolution(720, 1280);
     EXPECT_EQ(SystemInfoTools::ScreenResolution(), "720x1280");
     SystemInfoTools::SetScreenResolution(1080, 1920);
+}
+
+TEST(SystemInfoToolsTest, ScreenResolutionIsTheEngineScreenAtFirstUse) {
+    Platform::Engine::Screen::SetResolution(405, 720);
+    SystemInfoTools::ResetScreenResolution();
+    EXPECT_EQ(SystemInfoTools::ScreenResolution(), "405x720");
+    // Cached: a later change of the screen is not seen until the cache is reset.
+    Platform::Engine::Screen::SetResolution(720, 1280);
+    EXPECT_EQ(SystemInfoTools::ScreenResolution(), "405x720");
+
+    Platform::Engine::Screen::ResetToDefaults();
+    SystemInfoTools::ResetScreenResolution();
+    EXPECT_EQ(SystemInfoTools::ScreenResolution(), "1080x1920");
 }

@@ -153,7 +153,6 @@ TEST_F(PreferencesTest, DamagedFileIsReportedOnceAndReplacedOnSave) {
         {"int out of range", "{\"a\": {\"type\": \"int\", \"value\": 4294967296}}"},
         {"int holding text", "{\"a\": {\"type\": \"int\", \"value\": \"1\"}}"},
         {"unknown type", "{\"a\": {\"type\": \"bool\", \"value\": true}}"},
-        {"one good one bad", "{\"a\": {\"type\": \"int\", \"value\": 1}, \"b\": 3}"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -170,8 +169,65 @@ TEST_F(PreferencesTest, DamagedFileIsReportedOnceAndReplacedOnSave) {
         ASSERT_TRUE(Preferences::Save());
         Preferences::Reload();
         EXPECT_EQ(Preferences::GetInt("fresh"), 9);
-        EXPECT_EQ(capture.Lines().size(), 1u);
+        EXPECT_EQ(capture.Count(ConsoleLevel::Error), 1u);
+        std::filesystem::remove(folder.File("preferences.json.unreadable"));
     }
+}
+
+TEST_F(PreferencesTest, OnlyTheEntriesThatCannotBeReadAreDropped) {
+    WriteFile(File(), "{\"a\": {\"type\": \"int\", \"value\": 1}, \"b\": 3, \"c\": {\"type\": \"string\", "
+                      "\"value\": \"kept\"}, \"d\": {\"type\": \"float\"}}");
+    Preferences::Reload();
+    LogCapture capture;
+
+    EXPECT_EQ(Preferences::GetInt("a"), 1);
+    EXPECT_EQ(Preferences::GetString("c"), "kept");
+    EXPECT_FALSE(Preferences::HasKey("b"));
+    EXPECT_FALSE(Preferences::HasKey("d"));
+    EXPECT_EQ(capture.Count(ConsoleLevel::Error, "\"b\""), 1u);
+    EXPECT_EQ(capture.Count(ConsoleLevel::Error, "\"d\""), 1u);
+    EXPECT_EQ(capture.Lines().size(), 2u);
+
+    // The readable entries survive the next save, and nothing is set aside for a file that could be read.
+    ASSERT_TRUE(Preferences::Save());
+    Preferences::Reload();
+    EXPECT_EQ(Preferences::GetInt("a"), 1);
+    EXPECT_FALSE(std::filesystem::exists(folder.File("preferences.json.unreadable")));
+}
+
+TEST_F(PreferencesTest, AnUnreadableFileIsKeptAsideBeforeTheFirstSaveReplacesIt) {
+    const std::string damaged = "{\"a\": {\"type\": \"int\", ";
+    WriteFile(File(), damaged);
+    Preferences::Reload();
+    LogCapture capture;
+    EXPECT_FALSE(Preferences::HasKey("a"));
+    // Reading alone changes nothing on disk.
+    EXPECT_EQ(ReadFile(File()), damaged);
+
+    Preferences::SetInt("fresh", 1);
+    ASSERT_TRUE(Preferences::Save());
+    EXPECT_EQ(ReadFile(folder.File("preferences.json.unreadable")), damaged);
+    EXPECT_EQ(capture.Count(ConsoleLevel::Warning, "preferences.json.unreadable"), 1u);
+
+    // Later saves of the same run leave the kept file alone; a second damaged file gets a name of its own.
+    ASSERT_TRUE(Preferences::Save());
+    WriteFile(File(), "[]");
+    Preferences::Reload();
+    EXPECT_FALSE(Preferences::HasKey("fresh"));
+    ASSERT_TRUE(Preferences::Save());
+    EXPECT_EQ(ReadFile(folder.File("preferences.json.unreadable")), damaged);
+    EXPECT_EQ(ReadFile(folder.File("preferences.json.unreadable-2")), "[]");
+}
+
+TEST_F(PreferencesTest, StaleTemporariesOfDeadWritersAreRemovedOnFirstRead) {
+    // A writer that died mid-save (no process has id 2^22+1 on a default system) and an unrelated file.
+    WriteFile(folder.File("preferences.json.4194305-1.tmp"), "{");
+    WriteFile(folder.File("notes.tmp"), "mine");
+    Preferences::Reload();
+    EXPECT_FALSE(Preferences::HasKey("a"));
+
+    EXPECT_FALSE(std::filesystem::exists(folder.File("preferences.json.4194305-1.tmp")));
+    EXPECT_TRUE(std::filesystem::exists(folder.File("notes.tmp")));
 }
 
 TEST_F(PreferencesTest, FileThatCannotBeReadIsReportedAndSaveFails) {
