@@ -11,6 +11,10 @@ CustomTimeService::CustomTimeService() : _log(LogManager::GetLogger(LogChannels:
 
 void CustomTimeService::Initialize() { ServerTime::UpdateServerTime(Platform::Core::DateTime::UtcNow()); }
 
+Platform::Core::DateTime CustomTimeService::Now() const { return ServerTime::Now(); }
+
+Platform::Core::DateTime CustomTimeService::OneSecondTickNow() const { return TimedExecution::OneSecondTickNow; }
+
 void CustomTimeService::Tick() {
     const float time = Platform::Engine::Time::GameTime();
     if (time - _oneSecondTickTime < 1.0f) {
