@@ -65,7 +65,7 @@ BENCHMARK(BM_BalanceSpendAndMergeReply);
 
 // A server reply's bag of 200 boosters adopted by the model.
 void BM_InventorySetData(benchmark::State& state) {
-    Inventory::InventoryModel model;
+    Inventory::InventoryModel model(std::make_shared<Testing::FakeGameClock>(Start));
     Inventory::InventoryModel::ItemList items;
     for (int i = 0; i < 200; ++i) {
         items.push_back(std::make_shared<Merge::ItemValue>("booster_" + std::to_string(i), 1 + i % 5));
