@@ -2,6 +2,7 @@
 
 #include "framework/customtime/API/IGameClock.h"
 #include "framework/customtime/API/ITimedExecutionModel.h"
+#include "framework/customtime/ServerTime.h"
 #include "framework/logging/Log.h"
 #include "platform/core/DateTime.h"
 #include "platform/di/Types.h"
@@ -26,12 +27,14 @@ public:
     void Tick() override;
     Platform::Core::Event<>& BeforeOneSecondTick() override { return _beforeOneSecondTick; }
 
-    Platform::Core::DateTime Now() const override;
-    Platform::Core::DateTime OneSecondTickNow() const override;
+    Platform::Core::DateTime Now() const override { return _serverTime.Now(); }
+    Platform::Core::DateTime OneSecondTickNow() const override { return _oneSecondTickNow; }
 
 private:
     Platform::Core::Event<> _beforeOneSecondTick;
     Log _log;
+    ServerTime _serverTime;
+    Platform::Core::DateTime _oneSecondTickNow = Platform::Core::DateTime::MinValue;
     float _oneSecondTickTime = 0.f;
 };
 
