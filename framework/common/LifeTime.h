@@ -14,6 +14,7 @@ namespace Quillmoor::Fablegrove::Common {
 // the call, so two lifetimes that have both ended are equal. It has no hash: it is never a map key.
 class LifeTime {
 public:
+    // The clock is required; it is read at every call.
     LifeTime(Platform::Core::DateTime end, std::shared_ptr<const CustomTime::API::IGameClock> clock)
         : End(end), _clock(std::move(clock)) {}
 

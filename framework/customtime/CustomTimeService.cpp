@@ -8,7 +8,9 @@ namespace Quillmoor::Fablegrove::CustomTime {
 
 CustomTimeService::CustomTimeService() : _log(LogManager::GetLogger(LogChannels::System)) {}
 
-void CustomTimeService::Initialize() { _serverTime.UpdateServerTime(Platform::Core::DateTime::UtcNow()); }
+void CustomTimeService::Initialize() {
+    _serverTime.UpdateServerTime(Platform::Core::DateTime::UtcNow());
+}
 
 void CustomTimeService::Tick() {
     const float time = Platform::Engine::Time::GameTime();

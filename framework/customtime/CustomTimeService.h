@@ -16,9 +16,8 @@ class CustomTimeService final : public Platform::Di::IInitializable,
                                 public API::ITimedExecutionModel,
                                 public API::IGameClock {
 public:
-    using Interfaces =
-        Platform::Di::Types<Platform::Di::IInitializable, Platform::Di::ITickable, API::ITimedExecutionModel,
-                            API::IGameClock>;
+    using Interfaces = Platform::Di::Types<Platform::Di::IInitializable, Platform::Di::ITickable,
+                                           API::ITimedExecutionModel, API::IGameClock>;
 
     CustomTimeService();
 

@@ -38,7 +38,8 @@ protected:
     void TickAt(DateTime time) { clock->tick = time; }
 
     Platform::Testing::TempDataFolder data;
-    std::shared_ptr<Fablegrove::Testing::FakeGameClock> clock = std::make_shared<Fablegrove::Testing::FakeGameClock>(Start);
+    std::shared_ptr<Fablegrove::Testing::FakeGameClock> clock =
+        std::make_shared<Fablegrove::Testing::FakeGameClock>(Start);
 };
 
 } // namespace Quillmoor::Fablegrove::Balance::Testing

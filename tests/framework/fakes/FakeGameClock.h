@@ -2,7 +2,6 @@
 
 #include "framework/customtime/API/IGameClock.h"
 #include "platform/core/DateTime.h"
-#include "platform/di/Types.h"
 
 namespace Quillmoor::Fablegrove::Testing {
 
@@ -10,8 +9,6 @@ namespace Quillmoor::Fablegrove::Testing {
 // (none yet until set, as on the real clock).
 class FakeGameClock final : public CustomTime::API::IGameClock {
 public:
-    using Interfaces = Platform::Di::Types<CustomTime::API::IGameClock>;
-
     explicit FakeGameClock(Platform::Core::DateTime start = Platform::Core::DateTime::MinValue) : now(start) {}
 
     Platform::Core::DateTime Now() const override { return now; }
