@@ -1,12 +1,15 @@
 #include "economy/balance/BalanceModel.h"
 
 #include "economy/balance/CurrencyArithmetic.h"
-#include "framework/customtime/ServerTime.h"
 #include "platform/core/Exceptions.h"
+
+#include <utility>
 
 namespace Quillmoor::Fablegrove::Balance {
 
 using Platform::Core::DateTime;
+
+BalanceModel::BalanceModel(std::shared_ptr<CustomTime::API::IGameClock> clock) : _clock(std::move(clock)) {}
 
 void BalanceModel::SetBalanceConfig(const std::map<CurrencyType, CurrencyConfig>& balanceConfig) {
     _balanceConfig.clear();
@@ -20,9 +23,9 @@ void BalanceModel::SetBalanceConfig(const std::map<CurrencyType, CurrencyConfig>
         auto config = ConfigFor(type);
         if (auto found = _currencyStates->find(type); found != _currencyStates->end()) {
             found->second.SetConfig(std::move(config));
-            found->second.UpdateCharge();
+            UpdateCharge(found->second);
         } else {
-            _currencyStates->emplace(type, CurrencyState(std::move(config)));
+            _currencyStates->emplace(type, CurrencyState(std::move(config), _clock->Now()));
         }
     }
 }
@@ -39,12 +42,12 @@ void BalanceModel::UpdateBalanceState(BalanceState balanceState, bool forceUpdat
             }
             CurrencyState adopted(incoming);
             adopted.SetConfig(ConfigFor(type));
-            adopted.UpdateCharge();
+            UpdateCharge(adopted);
             auto& stored = _currencyStates->insert_or_assign(type, std::move(adopted)).first->second;
             CurrencyStateUpdated.Raise(type, stored);
             continue;
         }
-        state->UpdateCharge();
+        UpdateCharge(*state);
         if (!forceUpdate && state->UpdateTime() > incoming.UpdateTime()) {
             continue;
         }
@@ -53,7 +56,7 @@ void BalanceModel::UpdateBalanceState(BalanceState balanceState, bool forceUpdat
         state->SetLastChargeTime(incoming.LastChargeTime());
         state->SetValue(incoming.Value());
         state->SetRate(incoming.Rate());
-        state->UpdateCharge();
+        UpdateCharge(*state);
         if (forceUpdate || state->Value() != previousValue) {
             CurrencyStateUpdated.Raise(type, *state);
         }
@@ -66,12 +69,12 @@ void BalanceModel::AdjustCurrencyValue(CurrencyType type, std::int64_t adjustByV
         throw Platform::Core::InvalidOperationException("No balance state for currency " + ToString(type));
     }
     if (updateTime == DateTime()) {
-        updateTime = CustomTime::ServerTime::Now();
+        updateTime = _clock->Now();
     }
-    state->UpdateCharge();
+    UpdateCharge(*state);
     state->SetUpdateTime(updateTime);
     state->SetValue(CurrencyArithmetic::Add(state->Value(), adjustByValue));
-    state->UpdateCharge();
+    UpdateCharge(*state);
     CurrencyStateUpdated.Raise(type, *state);
     CurrencyAdjusted.Raise(type, adjustByValue);
 }
@@ -79,7 +82,7 @@ void BalanceModel::AdjustCurrencyValue(CurrencyType type, std::int64_t adjustByV
 const CurrencyState* BalanceModel::GetCurrencyState(CurrencyType type) {
     auto* state = FindState(type);
     if (state) {
-        state->UpdateCharge();
+        UpdateCharge(*state);
     }
     return state;
 }
@@ -153,6 +156,10 @@ CurrencyState* BalanceModel::FindState(CurrencyType type) {
     }
     auto found = _currencyStates->find(type);
     return found == _currencyStates->end() ? nullptr : &found->second;
+}
+
+void BalanceModel::UpdateCharge(CurrencyState& state) const {
+    state.UpdateCharge(_clock->OneSecondTickNow());
 }
 
 std::shared_ptr<const CurrencyConfig> BalanceModel::ConfigFor(CurrencyType type) const {

@@ -7,6 +7,7 @@
 #include "economy/balance/CurrencyValue.h"
 #include "economy/balance/IBalanceModel.h"
 #include "framework/common/AService.h"
+#include "framework/customtime/API/IGameClock.h"
 #include "platform/core/DateTime.h"
 #include "platform/core/Event.h"
 #include "platform/di/Types.h"
@@ -21,9 +22,13 @@ namespace Quillmoor::Fablegrove::Balance {
 
 // The player's currencies, the one place where they change on the client. Spends and grants apply at
 // once; server balances are merged per currency, and a local change newer than the server's state wins.
+// Refills count to the injected clock's last one-second tick, stamps are its Now().
 class BalanceModel final : public Common::AService, public IBalanceModel {
 public:
     using Interfaces = Platform::Di::Types<IBalanceModel, Platform::Di::IInitializable, Platform::Di::IDisposable>;
+    using Inject = Platform::Di::Types<CustomTime::API::IGameClock>;
+
+    explicit BalanceModel(std::shared_ptr<CustomTime::API::IGameClock> clock);
 
     // A local adjustment with the delta that was applied to that currency.
     Platform::Core::Event<CurrencyType, std::int64_t> CurrencyAdjusted;
@@ -55,10 +60,13 @@ public:
 
 private:
     CurrencyState* FindState(CurrencyType type);
+    // Brings the state's refill up to the clock's last tick.
+    void UpdateCharge(CurrencyState& state) const;
     std::shared_ptr<const CurrencyConfig> ConfigFor(CurrencyType type) const;
 
     std::optional<std::map<CurrencyType, CurrencyState>> _currencyStates;
     std::map<CurrencyType, std::shared_ptr<const CurrencyConfig>> _balanceConfig;
+    std::shared_ptr<CustomTime::API::IGameClock> _clock;
 };
 
 } // namespace Quillmoor::Fablegrove::Balance

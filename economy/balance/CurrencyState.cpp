@@ -1,8 +1,6 @@
 #include "economy/balance/CurrencyState.h"
 
 #include "economy/balance/CurrencyArithmetic.h"
-#include "framework/customtime/ServerTime.h"
-#include "framework/customtime/TimedExecution.h"
 #include "platform/json/JsonBinding.h"
 
 #include <algorithm>
@@ -14,17 +12,17 @@ namespace Quillmoor::Fablegrove::Balance {
 
 using Platform::Core::DateTime;
 
-CurrencyState::CurrencyState(std::shared_ptr<const CurrencyConfig> config) {
+CurrencyState::CurrencyState(std::shared_ptr<const CurrencyConfig> config, DateTime now) {
     if (config) {
         _value = config->DefaultValue();
         if (config->ChargeTime() > 0) {
-            _lastChargeTime = CustomTime::ServerTime::Now();
+            _lastChargeTime = now;
         }
     }
     _config = std::move(config);
 }
 
-void CurrencyState::UpdateCharge() {
+void CurrencyState::UpdateCharge(DateTime tickTime) {
     if (_value < 0) {
         _value = 0;
     }
@@ -39,7 +37,6 @@ void CurrencyState::UpdateCharge() {
         _value = cap;
     }
 
-    const DateTime tickTime = CustomTime::TimedExecution::OneSecondTickNow;
     // While full, the charge start moves with the clock, so after a spend the next unit takes a whole
     // charge time.
     if (_lastChargeTime == DateTime() || (hasCap && _value >= cap)) {

@@ -11,14 +11,14 @@
 
 namespace Quillmoor::Fablegrove::Balance {
 
-// One currency's amount with the times that drive its refill. There is no timer: UpdateCharge brings the
-// value up to the game clock's last one-second tick whenever the state is read.
+// One currency's amount with the times that drive its refill. There is no timer: the balance calls
+// UpdateCharge with the game clock's last one-second tick whenever the state is read.
 class CurrencyState final : public ICurrencyState {
 public:
     // Empty, without a configuration (what the JSON reader fills).
     CurrencyState() = default;
-    // A fresh state of that configuration; its charge starts now when the currency refills.
-    explicit CurrencyState(std::shared_ptr<const CurrencyConfig> config);
+    // A fresh state of that configuration; its charge starts at `now` when the currency refills.
+    CurrencyState(std::shared_ptr<const CurrencyConfig> config, Platform::Core::DateTime now);
     // Copies share the configuration.
     CurrencyState(const CurrencyState&) = default;
     CurrencyState& operator=(const CurrencyState&) = default;
@@ -36,9 +36,9 @@ public:
     const std::shared_ptr<const ICurrencyConfig>& Config() const { return _config; }
     void SetConfig(std::shared_ptr<const ICurrencyConfig> config) { _config = std::move(config); }
 
-    // Adds the units earned since LastChargeTime, up to the cap, as of TimedExecution::OneSecondTickNow.
+    // Adds the units earned from LastChargeTime to `tickTime` (the clock's OneSecondTickNow), up to the cap.
     // Reading within one second therefore always gives the same value.
-    void UpdateCharge();
+    void UpdateCharge(Platform::Core::DateTime tickTime);
 
 private:
     std::int64_t _value = 0;

@@ -10,7 +10,8 @@
 
 namespace Quillmoor::Fablegrove::Balance {
 
-// The read side of the player's balance. Every read first brings the state's refill up to date.
+// The read side of the player's balance. Every read first brings the state's refill up to the game clock's
+// last one-second tick.
 class IBalanceModel {
 public:
     virtual ~IBalanceModel() = default;

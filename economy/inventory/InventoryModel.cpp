@@ -1,12 +1,15 @@
 #include "economy/inventory/InventoryModel.h"
 
 #include "board/merge/ItemExtensions.h"
-#include "framework/customtime/ServerTime.h"
+
+#include <utility>
 
 namespace Quillmoor::Fablegrove::Inventory {
 
 using Merge::ItemExtensions;
 using Platform::Core::DateTime;
+
+InventoryModel::InventoryModel(std::shared_ptr<CustomTime::API::IGameClock> clock) : _clock(std::move(clock)) {}
 
 std::vector<IInventoryModel::ItemPtr> InventoryModel::Items() const {
     std::vector<ItemPtr> items;
@@ -46,7 +49,7 @@ void InventoryModel::SetData(const ItemList& items, DateTime updateTime) {
                 item->Id(), ItemExtensions::AddCounts(entry->second->Count(), item->Count()));
         }
     }
-    _updateTime = timed ? updateTime : CustomTime::ServerTime::Now();
+    _updateTime = timed ? updateTime : _clock->Now();
     _dataChanged.Raise();
 }
 
@@ -54,7 +57,7 @@ void InventoryModel::AddItem(const std::string& itemId, std::int32_t count) {
     if (!_items) {
         _items.emplace();
     }
-    _updateTime = CustomTime::ServerTime::Now();
+    _updateTime = _clock->Now();
     if (auto found = _items->find(itemId); found != _items->end()) {
         const auto item = found->second;
         item->SetCount(ItemExtensions::AddCounts(item->Count(), count));
@@ -74,7 +77,7 @@ bool InventoryModel::RemoveItem(const std::string& itemId) {
         return false;
     }
     const auto item = found->second;
-    _updateTime = CustomTime::ServerTime::Now();
+    _updateTime = _clock->Now();
     if (item->Count() > 1) {
         item->SetCount(item->Count() - 1);
         _itemCountUpdated.Raise(item);

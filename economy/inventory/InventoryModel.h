@@ -2,6 +2,7 @@
 
 #include "board/merge/ItemValue.h"
 #include "economy/inventory/IInventoryModel.h"
+#include "framework/customtime/API/IGameClock.h"
 #include "platform/core/DateTime.h"
 #include "platform/core/OrderedMap.h"
 #include "platform/di/Types.h"
@@ -15,11 +16,14 @@
 namespace Quillmoor::Fablegrove::Inventory {
 
 // Written by the inventory service, the rewards and the board's operation log. Every change stamps the
-// game clock, so a server reply built before a local change cannot undo it.
+// injected game clock's Now(), so a server reply built before a local change cannot undo it.
 class InventoryModel final : public IInventoryModel {
 public:
     using Interfaces = Platform::Di::Types<IInventoryModel>;
+    using Inject = Platform::Di::Types<CustomTime::API::IGameClock>;
     using ItemList = std::vector<std::shared_ptr<Merge::ItemValue>>;
+
+    explicit InventoryModel(std::shared_ptr<CustomTime::API::IGameClock> clock);
 
     Platform::Core::Event<>& DataChanged() override { return _dataChanged; }
     Platform::Core::Event<ItemPtr>& ItemCountUpdated() override { return _itemCountUpdated; }
@@ -43,6 +47,7 @@ private:
     bool _wasBoosterSeen = false;
     Platform::Core::Event<> _dataChanged;
     Platform::Core::Event<ItemPtr> _itemCountUpdated;
+    std::shared_ptr<CustomTime::API::IGameClock> _clock;
 };
 
 } // namespace Quillmoor::Fablegrove::Inventory

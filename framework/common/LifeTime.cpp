@@ -1,11 +1,9 @@
 #include "framework/common/LifeTime.h"
 
-#include "framework/customtime/ServerTime.h"
-
 namespace Quillmoor::Fablegrove::Common {
 
 Platform::Core::TimeSpan LifeTime::TimeLeft() const {
-    const auto now = CustomTime::ServerTime::Now();
+    const auto now = _clock->Now();
     return End >= now ? End - now : Platform::Core::TimeSpan::Zero;
 }
 

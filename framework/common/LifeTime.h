@@ -1,18 +1,22 @@
 #pragma once
 
+#include "framework/customtime/API/IGameClock.h"
 #include "platform/core/DateTime.h"
 #include "platform/core/TimeSpan.h"
 
+#include <memory>
 #include <string>
+#include <utility>
 
 namespace Quillmoor::Fablegrove::Common {
 
-// An end time measured against the game clock. Comparisons use the time left at the moment of the call,
-// so two lifetimes that have both ended are equal. It has no hash: it is never a map key.
+// An end time measured against the game clock it is given. Comparisons use the time left at the moment of
+// the call, so two lifetimes that have both ended are equal. It has no hash: it is never a map key.
 class LifeTime {
 public:
-    LifeTime() = default;
-    explicit LifeTime(Platform::Core::DateTime end) : End(end) {}
+    // The clock is required; it is read at every call.
+    LifeTime(Platform::Core::DateTime end, std::shared_ptr<const CustomTime::API::IGameClock> clock)
+        : End(end), _clock(std::move(clock)) {}
 
     Platform::Core::DateTime End = Platform::Core::DateTime::MinValue;
 
@@ -26,6 +30,9 @@ public:
     friend bool operator>(const LifeTime& a, const LifeTime& b) { return a.CompareTo(b) > 0; }
 
     std::string ToString() const;
+
+private:
+    std::shared_ptr<const CustomTime::API::IGameClock> _clock;
 };
 
 } // namespace Quillmoor::Fablegrove::Common

@@ -1,6 +1,5 @@
 #include "framework/customtime/CustomTimeService.h"
 
-#include "framework/customtime/ServerTime.h"
 #include "framework/customtime/TimedExecution.h"
 #include "framework/logging/LogManager.h"
 #include "platform/engine/Time.h"
@@ -9,7 +8,9 @@ namespace Quillmoor::Fablegrove::CustomTime {
 
 CustomTimeService::CustomTimeService() : _log(LogManager::GetLogger(LogChannels::System)) {}
 
-void CustomTimeService::Initialize() { ServerTime::UpdateServerTime(Platform::Core::DateTime::UtcNow()); }
+void CustomTimeService::Initialize() {
+    _serverTime.UpdateServerTime(Platform::Core::DateTime::UtcNow());
+}
 
 void CustomTimeService::Tick() {
     const float time = Platform::Engine::Time::GameTime();
@@ -17,7 +18,7 @@ void CustomTimeService::Tick() {
         return;
     }
     _oneSecondTickTime = Platform::Engine::Time::GameTime();
-    TimedExecution::OneSecondTickNow = ServerTime::Now();
+    _oneSecondTickNow = Now();
     auto logFailure = [this](const std::exception_ptr& error) { _log.Exception(error); };
     _beforeOneSecondTick.InvokeSafe(logFailure);
     TimedExecution::OneSecondTicked().InvokeSafe(logFailure);

@@ -1,17 +1,23 @@
 #pragma once
 
+#include "framework/customtime/API/IGameClock.h"
 #include "framework/customtime/API/ITimedExecutionModel.h"
+#include "framework/customtime/ServerTime.h"
 #include "framework/logging/Log.h"
+#include "platform/core/DateTime.h"
 #include "platform/di/Types.h"
 
 namespace Quillmoor::Fablegrove::CustomTime {
 
-// Sets the game clock at start-up and raises the one-second tick from the frame loop.
+// The game clock: set at start-up, advanced by the engine's real time, and the one-second tick raised from
+// the frame loop.
 class CustomTimeService final : public Platform::Di::IInitializable,
                                 public Platform::Di::ITickable,
-                                public API::ITimedExecutionModel {
+                                public API::ITimedExecutionModel,
+                                public API::IGameClock {
 public:
-    using Interfaces = Platform::Di::Types<Platform::Di::IInitializable, Platform::Di::ITickable, API::ITimedExecutionModel>;
+    using Interfaces = Platform::Di::Types<Platform::Di::IInitializable, Platform::Di::ITickable,
+                                           API::ITimedExecutionModel, API::IGameClock>;
 
     CustomTimeService();
 
@@ -20,9 +26,14 @@ public:
     void Tick() override;
     Platform::Core::Event<>& BeforeOneSecondTick() override { return _beforeOneSecondTick; }
 
+    Platform::Core::DateTime Now() const override { return _serverTime.Now(); }
+    Platform::Core::DateTime OneSecondTickNow() const override { return _oneSecondTickNow; }
+
 private:
     Platform::Core::Event<> _beforeOneSecondTick;
     Log _log;
+    ServerTime _serverTime;
+    Platform::Core::DateTime _oneSecondTickNow = Platform::Core::DateTime::MinValue;
     float _oneSecondTickTime = 0.f;
 };
 

@@ -6,15 +6,12 @@
 
 namespace Quillmoor::Fablegrove::CustomTime {
 
-Platform::Core::DateTime ServerTime::_serverTimeStamp = Platform::Core::DateTime::MinValue;
-double ServerTime::_serverTimeUpdateTimeStamp = 0.0;
-
 void ServerTime::UpdateServerTime(Platform::Core::DateTime serverTime) {
     _serverTimeStamp = serverTime;
     _serverTimeUpdateTimeStamp = Platform::Engine::Time::RealtimeSinceStartup();
 }
 
-Platform::Core::DateTime ServerTime::Now() {
+Platform::Core::DateTime ServerTime::Now() const {
     const double elapsed = Platform::Engine::Time::RealtimeSinceStartup() - _serverTimeUpdateTimeStamp;
     return _serverTimeStamp.AddMilliseconds(std::round(elapsed * 1000.0));
 }

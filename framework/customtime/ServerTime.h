@@ -4,17 +4,17 @@
 
 namespace Quillmoor::Fablegrove::CustomTime {
 
-// The game's clock: a UTC stamp taken once at start-up, advanced by the engine's monotonic real time,
-// so later changes of the device clock do not move it.
+// A UTC stamp taken once, advanced by the engine's monotonic real time, so later changes of the device
+// clock do not move it. Before the first stamp it counts from DateTime::MinValue.
 class ServerTime {
 public:
-    static void UpdateServerTime(Platform::Core::DateTime serverTime);
+    void UpdateServerTime(Platform::Core::DateTime serverTime);
     // The stamp plus the real time since it was set, to the nearest millisecond.
-    static Platform::Core::DateTime Now();
+    Platform::Core::DateTime Now() const;
 
 private:
-    static Platform::Core::DateTime _serverTimeStamp;
-    static double _serverTimeUpdateTimeStamp;
+    Platform::Core::DateTime _serverTimeStamp = Platform::Core::DateTime::MinValue;
+    double _serverTimeUpdateTimeStamp = 0.0;
 };
 
 } // namespace Quillmoor::Fablegrove::CustomTime

@@ -2,8 +2,6 @@
 
 namespace Quillmoor::Fablegrove::CustomTime {
 
-Platform::Core::DateTime TimedExecution::OneSecondTickNow = Platform::Core::DateTime::MinValue;
-
 Platform::Core::Event<>& TimedExecution::OneSecondTicked() {
     static Platform::Core::Event<> ticked;
     return ticked;

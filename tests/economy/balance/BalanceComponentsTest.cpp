@@ -7,6 +7,7 @@
 #include "economy/balance/NotEnoughCurrencyDialogView.h"
 #include "framework/common/CommonMonoInstaller.h"
 #include "framework/common/JsonTools.h"
+#include "framework/customtime/CustomTimeMonoInstaller.h"
 #include "platform/assets/Addressables.h"
 #include "platform/debugpanel/DebugPanel.h"
 #include "platform/di/Context.h"
@@ -22,6 +23,7 @@
 #include "tests/economy/balance/BalanceTestSupport.h"
 #include "tests/flow/network/NetworkTestFixture.h"
 #include "tests/framework/fakes/FakeAnalyticsService.h"
+#include "tests/framework/fakes/FakeGameClock.h"
 #include "tests/support/LogCapture.h"
 
 #include <gtest/gtest.h>
@@ -46,7 +48,8 @@ public:
     }
 };
 
-// A project context with dialogs and the balance installer; the shortage dialog's template has a text part.
+// A project context with the game clock, dialogs and the balance installer; the shortage dialog's template
+// has a text part.
 class BalanceInstallerTest : public ClockTest {
 protected:
     BalanceInstallerTest() {
@@ -55,6 +58,7 @@ protected:
             root->AddComponent<Platform::Di::ProjectContext>().Installers.push_back(
                 std::make_shared<AnalyticsInstaller>());
             root->AddComponent<Common::CommonMonoInstaller>();
+            root->AddComponent<CustomTime::CustomTimeMonoInstaller>();
             auto& dialogs = root->AddComponent<Dialogs::DialogMonoInstaller>();
             dialogs.Config.TopRoot = &GameObject::Create("TopRoot", *root).GetTransform();
             dialogs.Config.TopOverlayRoot = &GameObject::Create("TopOverlayRoot", *root).GetTransform();
@@ -109,12 +113,14 @@ TEST_F(BalanceInstallerTest, TheShortageDialogNamesTheCurrency) {
     EXPECT_EQ(handle->Instance()->GetDialogTextView()->Description(), "Not enough Dust");
 }
 
-// The debugger on a real API client against a loopback server, with a logged-in balance.
+// The debugger on a real API client against a loopback server, with a logged-in balance; the clock stands
+// at Start.
 class BalanceDebuggerTest : public Network::Testing::NetworkTest {
 protected:
     BalanceDebuggerTest() {
-        CustomTime::ServerTime::UpdateServerTime(Start);
         DebugPanel::Create();
+        container.Bind<CustomTime::API::IGameClock>().FromInstance(
+            std::make_shared<Fablegrove::Testing::FakeGameClock>(Start));
         container.Bind<Analytics::IAnalyticsService>().FromInstance(
             std::make_shared<Fablegrove::Testing::FakeAnalyticsService>());
         auto* owner = &container;
@@ -143,7 +149,6 @@ protected:
     ~BalanceDebuggerTest() override {
         DebugPanel::Destroy();
         container.Dispose();
-        CustomTime::ServerTime::UpdateServerTime(DateTime::MinValue);
     }
 
     static DebugPanel::OptionPtr Row(const std::string& name) {

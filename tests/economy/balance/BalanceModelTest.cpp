@@ -19,7 +19,7 @@ namespace {
 class BalanceModelTest : public ClockTest {
 protected:
     BalanceModelTest() {
-        model->Inject(std::make_shared<Fablegrove::Testing::FakeAnalyticsService>());
+        model->AService::Inject(std::make_shared<Fablegrove::Testing::FakeAnalyticsService>());
         model->Initialize();
         updates = model->CurrencyStateUpdated.Subscribe([this](CurrencyType type, const CurrencyState& state) {
             events.push_back("updated " + ToString(type) + " " + std::to_string(state.Value()));
@@ -58,7 +58,7 @@ protected:
         events.clear();
     }
 
-    std::shared_ptr<BalanceModel> model = std::make_shared<BalanceModel>();
+    std::shared_ptr<BalanceModel> model = std::make_shared<BalanceModel>(clock);
     std::vector<std::string> events;
     Platform::Core::Subscription updates;
     Platform::Core::Subscription adjustments;
@@ -196,7 +196,7 @@ TEST_F(BalanceModelTest, AServerBalanceBeforeTheConfigurationIsKept) {
 
 TEST_F(BalanceModelTest, ALocalAdjustmentNotifiesThenReportsItsDeltaAndWinsOverOlderServerStates) {
     LogIn();
-    CustomTime::ServerTime::UpdateServerTime(Start.AddMinutes(1));
+    clock->now = Start.AddMinutes(1);
     model->AdjustCurrencyValue(CurrencyType::Hard, -3);
     EXPECT_EQ(events, (std::vector<std::string>{"updated Hard 2", "adjusted Hard -3"}));
     EXPECT_EQ(model->CurrencyStates()->at(CurrencyType::Hard).UpdateTime(), Start.AddMinutes(1))

@@ -24,7 +24,7 @@ using Analytics::AnalyticsValue;
 class BalanceServiceTest : public ClockTest {
 protected:
     BalanceServiceTest() {
-        model->Inject(analytics);
+        model->AService::Inject(analytics);
         service->AService::Inject(analytics);
         model->Initialize();
         service->Initialize();
@@ -68,7 +68,7 @@ protected:
     Platform::Testing::LogCapture log;
     std::shared_ptr<Fablegrove::Testing::FakeAnalyticsService> analytics =
         std::make_shared<Fablegrove::Testing::FakeAnalyticsService>();
-    std::shared_ptr<BalanceModel> model = std::make_shared<BalanceModel>();
+    std::shared_ptr<BalanceModel> model = std::make_shared<BalanceModel>(clock);
     std::shared_ptr<BalanceService> service = std::make_shared<BalanceService>(model);
     std::vector<std::string> events;
     Platform::Core::Subscription shortages;
@@ -217,7 +217,7 @@ TEST_F(BalanceServiceTest, TheFiveBalancesAreLiveStatistics) {
 }
 
 TEST_F(BalanceServiceTest, ServerBalancesAreNotForced) {
-    CustomTime::ServerTime::UpdateServerTime(Start.AddSeconds(1));
+    clock->now = Start.AddSeconds(1);
     service->AdjustCurrencyValue(CurrencyType::Hard, 1);
     BalanceState older;
     older.UpdateTime = Start;

@@ -1,14 +1,14 @@
 #pragma once
 
 #include "economy/balance/CurrencyConfig.h"
-#include "framework/customtime/ServerTime.h"
-#include "framework/customtime/TimedExecution.h"
 #include "platform/core/DateTime.h"
 #include "platform/core/TimeSpan.h"
+#include "tests/framework/fakes/FakeGameClock.h"
 #include "tests/support/EngineFixture.h"
 #include "tests/support/TempDataFolder.h"
 
 #include <cstdint>
+#include <memory>
 
 namespace Quillmoor::Fablegrove::Balance::Testing {
 
@@ -32,18 +32,14 @@ inline CurrencyConfig Config(std::int64_t chargeTime, std::int64_t maxChargeCap 
     return config;
 }
 
-// The game clock stands at Start, with no one-second tick yet; both are set back afterwards.
+// The game clock stands at Start, with no one-second tick yet.
 class ClockTest : public Platform::Testing::EngineTest {
 protected:
-    ClockTest() { CustomTime::ServerTime::UpdateServerTime(Start); }
-    ~ClockTest() override {
-        CustomTime::TimedExecution::OneSecondTickNow = DateTime::MinValue;
-        CustomTime::ServerTime::UpdateServerTime(DateTime::MinValue);
-    }
-
-    static void TickAt(DateTime time) { CustomTime::TimedExecution::OneSecondTickNow = time; }
+    void TickAt(DateTime time) { clock->tick = time; }
 
     Platform::Testing::TempDataFolder data;
+    std::shared_ptr<Fablegrove::Testing::FakeGameClock> clock =
+        std::make_shared<Fablegrove::Testing::FakeGameClock>(Start);
 };
 
 } // namespace Quillmoor::Fablegrove::Balance::Testing

@@ -15,8 +15,6 @@
 namespace Quillmoor::Fablegrove::Balance::Testing {
 namespace {
 
-using CurrencyStateTest = ClockTest;
-
 struct ChargeCase {
     const char* name;
     CurrencyConfig config;
@@ -32,7 +30,7 @@ std::string Text(const std::optional<TimeSpan>& offset) {
     return (offset ? Start.Add(*offset) : DateTime()).ToIsoString();
 }
 
-TEST_F(CurrencyStateTest, RegeneratesFromTheLastTick) {
+TEST(CurrencyStateTest, RegeneratesFromTheLastTick) {
     const TimeSpan charge = Ms(TwoMinutes);
     const ChargeCase cases[] = {
         {"the first read starts the charge", Config(TwoMinutes, 50), 40, std::nullopt, Ms(0), 40, Ms(0)},
@@ -62,55 +60,51 @@ TEST_F(CurrencyStateTest, RegeneratesFromTheLastTick) {
         state.SetConfig(std::make_shared<CurrencyConfig>(c.config));
         state.SetValue(c.value);
         state.SetLastChargeTime(c.lastCharge ? Start.Add(*c.lastCharge) : DateTime());
-        TickAt(c.tick ? Start.Add(*c.tick) : DateTime());
+        const DateTime tick = c.tick ? Start.Add(*c.tick) : DateTime();
 
-        state.UpdateCharge();
+        state.UpdateCharge(tick);
         EXPECT_EQ(state.Value(), c.expectedValue);
         EXPECT_EQ(state.LastChargeTime().ToIsoString(), Text(c.expectedLastCharge));
 
         // Reading again within the same second gives the same state.
         const auto lastCharge = state.LastChargeTime();
-        state.UpdateCharge();
+        state.UpdateCharge(tick);
         EXPECT_EQ(state.Value(), c.expectedValue);
         EXPECT_EQ(state.LastChargeTime(), lastCharge);
     }
 }
 
-TEST_F(CurrencyStateTest, WithoutAConfigurationOnlyTheNegativeValueIsRepaired) {
+TEST(CurrencyStateTest, WithoutAConfigurationOnlyTheNegativeValueIsRepaired) {
     CurrencyState state;
     state.SetValue(-8);
     state.SetLastChargeTime(Start);
-    TickAt(Start.AddHours(5));
-    state.UpdateCharge();
+    state.UpdateCharge(Start.AddHours(5));
     EXPECT_EQ(state.Value(), 0);
     EXPECT_EQ(state.LastChargeTime(), DateTime());
 }
 
-TEST_F(CurrencyStateTest, AFullCurrencyChargesOneWholeChargeTimeAfterASpend) {
-    CurrencyState state(std::make_shared<CurrencyConfig>(Config(TwoMinutes, 5, false, 5)));
-    TickAt(Start.AddMinutes(30));
-    state.UpdateCharge();
+TEST(CurrencyStateTest, AFullCurrencyChargesOneWholeChargeTimeAfterASpend) {
+    CurrencyState state(std::make_shared<CurrencyConfig>(Config(TwoMinutes, 5, false, 5)), Start);
+    state.UpdateCharge(Start.AddMinutes(30));
     EXPECT_EQ(state.LastChargeTime(), Start.AddMinutes(30)) << "the charge start follows the clock while full";
 
     state.SetValue(4);
-    TickAt(Start.AddMinutes(30).Add(Ms(TwoMinutes - 1)));
-    state.UpdateCharge();
+    state.UpdateCharge(Start.AddMinutes(30).Add(Ms(TwoMinutes - 1)));
     EXPECT_EQ(state.Value(), 4);
-    TickAt(Start.AddMinutes(32));
-    state.UpdateCharge();
+    state.UpdateCharge(Start.AddMinutes(32));
     EXPECT_EQ(state.Value(), 5);
 }
 
-TEST_F(CurrencyStateTest, ANewStateTakesItsConfiguration) {
+TEST(CurrencyStateTest, ANewStateTakesItsConfiguration) {
     auto refilling = std::make_shared<CurrencyConfig>(Config(TwoMinutes, 50, false, 25));
-    const CurrencyState charged(refilling);
+    const CurrencyState charged(refilling, Start);
     EXPECT_EQ(charged.Value(), 25);
-    EXPECT_EQ(charged.LastChargeTime(), CustomTime::ServerTime::Now());
+    EXPECT_EQ(charged.LastChargeTime(), Start);
     EXPECT_EQ(charged.UpdateTime(), DateTime());
     EXPECT_EQ(charged.Rate(), 0);
     EXPECT_EQ(charged.GetConfig(), refilling.get());
 
-    const CurrencyState fixed(std::make_shared<CurrencyConfig>(Config(0, -1, false, 7)));
+    const CurrencyState fixed(std::make_shared<CurrencyConfig>(Config(0, -1, false, 7)), Start);
     EXPECT_EQ(fixed.Value(), 7);
     EXPECT_EQ(fixed.LastChargeTime(), DateTime()) << "no charge runs for a currency that does not refill";
 

@@ -11,6 +11,7 @@
 #include "framework/common/DefaultJsonSerializer.h"
 #include "framework/common/LocalStorage.h"
 #include "framework/common/ProjectContextSettings.h"
+#include "framework/customtime/CustomTimeMonoInstaller.h"
 #include "platform/debugpanel/DebugPanel.h"
 #include "platform/di/Context.h"
 #include "platform/di/DiContainer.h"
@@ -22,6 +23,7 @@
 #include "presentation/dialogs/DialogMonoInstaller.h"
 #include "tests/economy/inventory/InventoryFakes.h"
 #include "tests/framework/fakes/FakeAnalyticsService.h"
+#include "tests/framework/fakes/FakeGameClock.h"
 #include "tests/support/EngineFixture.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TempDataFolder.h"
@@ -81,7 +83,8 @@ protected:
     std::shared_ptr<Common::LocalStorage> storage =
         std::make_shared<Common::LocalStorage>(std::make_shared<Common::DefaultJsonSerializer>());
     std::shared_ptr<FakeInventoryNetworkService> network = std::make_shared<FakeInventoryNetworkService>();
-    std::shared_ptr<InventoryModel> model = std::make_shared<InventoryModel>();
+    std::shared_ptr<InventoryModel> model =
+        std::make_shared<InventoryModel>(std::make_shared<Fablegrove::Testing::FakeGameClock>());
     std::shared_ptr<InventoryService> service = std::make_shared<InventoryService>(
         model, network, std::make_shared<FakeScenarioService>(), std::make_shared<FakeMergeService>(), storage);
     Platform::Di::DiContainer container;
@@ -137,6 +140,7 @@ protected:
                 std::make_shared<FakeBoardInstaller>());
             root->AddComponent<Common::CommonMonoInstaller>();
             root->AddComponent<Analytics::AnalyticsMonoInstaller>();
+            root->AddComponent<CustomTime::CustomTimeMonoInstaller>();
             root->AddComponent<Orchestration::OrchestrationMonoInstaller>();
             root->AddComponent<Dialogs::DialogMonoInstaller>();
             root->AddComponent<Network::NetworkMonoInstaller>();

@@ -1,8 +1,7 @@
 #include "economy/inventory/InventoryModel.h"
 
-#include "framework/customtime/ServerTime.h"
 #include "tests/economy/inventory/InventoryFakes.h"
-#include "tests/support/EngineFixture.h"
+#include "tests/framework/fakes/FakeGameClock.h"
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -18,11 +17,10 @@ using Platform::Core::DateTime;
 using ItemPtr = IInventoryModel::ItemPtr;
 using Entries = std::vector<std::pair<std::string, int>>;
 
-// The game clock starts at a known moment; the engine's stepped real time moves it.
-class InventoryModelTest : public Platform::Testing::EngineTest {
+// The game clock starts at a known moment and moves when the test moves it.
+class InventoryModelTest : public ::testing::Test {
 protected:
     InventoryModelTest() {
-        CustomTime::ServerTime::UpdateServerTime(Start);
         dataChanged = model.DataChanged().Subscribe([this] { ++dataChanges; });
         countUpdated = model.ItemCountUpdated().Subscribe([this](ItemPtr item) { updated.push_back(item); });
     }
@@ -36,7 +34,9 @@ protected:
     }
 
     const DateTime Start = DateTime(2024, 3, 1, 12, 0, 0, Platform::Core::DateTimeKind::Utc);
-    InventoryModel model;
+    std::shared_ptr<Fablegrove::Testing::FakeGameClock> clock =
+        std::make_shared<Fablegrove::Testing::FakeGameClock>(Start);
+    InventoryModel model{clock};
     int dataChanges = 0;
     std::vector<ItemPtr> updated;
     Platform::Core::Subscription dataChanged;
@@ -56,7 +56,7 @@ TEST_F(InventoryModelTest, AListOlderThanTheLastChangeIsIgnoredAndAnEqualTimeIsT
         {"no time", std::nullopt, true},
     };
     for (const auto& c : cases) {
-        InventoryModel fresh;
+        InventoryModel fresh(clock);
         const DateTime first = Start.AddSeconds(30);
         fresh.SetData(Items({{"a", 1}}), first);
         const auto time = c.secondsAfterFirst ? first.AddSeconds(*c.secondsAfterFirst) : DateTime();
@@ -67,15 +67,15 @@ TEST_F(InventoryModelTest, AListOlderThanTheLastChangeIsIgnoredAndAnEqualTimeIsT
         EXPECT_EQ(changes, c.taken ? 1 : 0) << c.name;
         ASSERT_EQ(fresh.Items().size(), 1u) << c.name;
         EXPECT_EQ(fresh.Items()[0]->Id(), c.taken ? "b" : "a") << c.name;
-        const auto stamped = c.secondsAfterFirst ? time : CustomTime::ServerTime::Now();
+        const auto stamped = c.secondsAfterFirst ? time : clock->now;
         EXPECT_EQ(fresh.UpdateTime(), c.taken ? stamped : first) << c.name;
     }
 }
 
 TEST_F(InventoryModelTest, ALocalChangeIsNotUndoneByAReplyBuiltBeforeIt) {
     model.SetData(Items({{"a", 2}}));
-    const DateTime requestBuilt = CustomTime::ServerTime::Now();
-    StepFrames(6);
+    const DateTime requestBuilt = clock->now;
+    clock->now = clock->now.AddMilliseconds(100);
     ASSERT_TRUE(model.RemoveItem("a"));
     EXPECT_GT(model.UpdateTime(), requestBuilt);
 
@@ -83,7 +83,7 @@ TEST_F(InventoryModelTest, ALocalChangeIsNotUndoneByAReplyBuiltBeforeIt) {
     EXPECT_EQ(Bag(), (Entries{{"a", 1}}));
 
     // Nor by one built after it.
-    model.SetData(Items({{"a", 5}}), CustomTime::ServerTime::Now());
+    model.SetData(Items({{"a", 5}}), clock->now);
     EXPECT_EQ(Bag(), (Entries{{"a", 5}}));
 }
 

@@ -5,6 +5,7 @@
 #include "platform/core/Exceptions.h"
 #include "tests/economy/inventory/InventoryFakes.h"
 #include "tests/framework/fakes/FakeAnalyticsService.h"
+#include "tests/framework/fakes/FakeGameClock.h"
 #include "tests/support/EngineFixture.h"
 #include "tests/support/TempDataFolder.h"
 
@@ -37,7 +38,7 @@ protected:
         if (service) {
             service->Dispose();
         }
-        model = std::make_shared<InventoryModel>();
+        model = std::make_shared<InventoryModel>(std::make_shared<Fablegrove::Testing::FakeGameClock>());
         service = std::make_shared<InventoryService>(model, network, scenario, merge, storage);
         service->AService::Inject(std::make_shared<Fablegrove::Testing::FakeAnalyticsService>());
         service->Initialize();

@@ -90,6 +90,8 @@ TEST_F(InstallersTest, OutsideProductionOnlyAnalyticsAndTheClockAreBound) {
     auto clock = project.Resolve<CustomTime::CustomTimeService>();
     EXPECT_EQ(project.Resolve<CustomTime::API::ITimedExecutionModel>().get(),
               static_cast<CustomTime::API::ITimedExecutionModel*>(clock.get()));
+    EXPECT_EQ(project.Resolve<CustomTime::API::IGameClock>().get(),
+              static_cast<CustomTime::API::IGameClock*>(clock.get()));
     int ticks = 0;
     auto ticked = clock->BeforeOneSecondTick().Subscribe([&ticks] { ++ticks; });
     StepFrames(70);

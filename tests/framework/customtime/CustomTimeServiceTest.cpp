@@ -3,12 +3,14 @@
 #include "framework/customtime/ServerTime.h"
 #include "framework/customtime/TimedExecution.h"
 #include "platform/engine/Time.h"
+#include "tests/framework/fakes/FakeGameClock.h"
 #include "tests/support/EngineFixture.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TempDataFolder.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <stdexcept>
 #include <vector>
 
@@ -58,13 +60,13 @@ TEST_F(CustomTimeServiceTest, AFailingHandlerIsLoggedAndTheOthersStillRun) {
     std::vector<DateTime> seenNow;
     auto a = service.BeforeOneSecondTick().Subscribe([&] {
         calls.push_back("model 1");
-        seenNow.push_back(TimedExecution::OneSecondTickNow);
+        seenNow.push_back(service.OneSecondTickNow());
     });
     auto b = service.BeforeOneSecondTick().Subscribe([] { throw std::runtime_error("recharge failed"); });
     auto c = service.BeforeOneSecondTick().Subscribe([&] { calls.push_back("model 2"); });
     auto d = TimedExecution::OneSecondTicked().Subscribe([&] {
         calls.push_back("view");
-        seenNow.push_back(TimedExecution::OneSecondTickNow);
+        seenNow.push_back(service.OneSecondTickNow());
     });
     Step(1.0);
     service.Tick();
@@ -72,26 +74,43 @@ TEST_F(CustomTimeServiceTest, AFailingHandlerIsLoggedAndTheOthersStillRun) {
     EXPECT_EQ(capture.Count("[Exception] [System] std::runtime_error: recharge failed"), 1u);
     ASSERT_EQ(seenNow.size(), 2u);
     EXPECT_EQ(seenNow[0], seenNow[1]);
-    EXPECT_EQ(seenNow[0], ServerTime::Now());
+    EXPECT_EQ(seenNow[0], service.Now());
+}
+
+TEST_F(CustomTimeServiceTest, TheTickTimeStaysBetweenTicksWhileNowMovesOn) {
+    service.Initialize();
+    EXPECT_EQ(service.OneSecondTickNow(), DateTime::MinValue) << "no tick yet";
+    Step(1.0);
+    service.Tick();
+    const DateTime ticked = service.Now();
+    EXPECT_EQ(service.OneSecondTickNow(), ticked);
+    Step(0.5);
+    service.Tick();
+    EXPECT_EQ(service.Now(), ticked.AddMilliseconds(500));
+    EXPECT_EQ(service.OneSecondTickNow(), ticked) << "half a second: no tick";
+    Step(0.5);
+    service.Tick();
+    EXPECT_EQ(service.OneSecondTickNow(), ticked.AddSeconds(1));
 }
 
 TEST_F(CustomTimeServiceTest, TheClockAdvancesWithRealTimeOnly) {
     const DateTime start(2026, 3, 1, 12, 0, 0, DateTimeKind::Utc);
-    ServerTime::UpdateServerTime(start);
+    ServerTime clock;
+    clock.UpdateServerTime(start);
     engine.SetTimeScale(0);
     Step(1.2345);
-    EXPECT_EQ(ServerTime::Now(), start.AddMilliseconds(1235));
+    EXPECT_EQ(clock.Now(), start.AddMilliseconds(1235));
     engine.AdvanceRealtime(60);
-    EXPECT_EQ(ServerTime::Now(), start.AddMilliseconds(61235));
+    EXPECT_EQ(clock.Now(), start.AddMilliseconds(61235));
 }
 
 TEST_F(CustomTimeServiceTest, LifeTimesCompareByTimeLeft) {
     const DateTime start(2026, 3, 1, 12, 0, 0, DateTimeKind::Utc);
-    ServerTime::UpdateServerTime(start);
-    const LifeTime ended(start.AddSeconds(-5));
-    const LifeTime endedEarlier(start.AddSeconds(-50));
-    const LifeTime inTen(start.AddSeconds(10));
-    const LifeTime inFive(start.AddSeconds(5));
+    const auto clock = std::make_shared<Quillmoor::Fablegrove::Testing::FakeGameClock>(start);
+    const LifeTime ended(start.AddSeconds(-5), clock);
+    const LifeTime endedEarlier(start.AddSeconds(-50), clock);
+    const LifeTime inTen(start.AddSeconds(10), clock);
+    const LifeTime inFive(start.AddSeconds(5), clock);
     EXPECT_TRUE(ended.Expired());
     EXPECT_EQ(ended.TimeLeft(), Platform::Core::TimeSpan::Zero);
     EXPECT_TRUE(ended == endedEarlier);
