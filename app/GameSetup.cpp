@@ -9,11 +9,15 @@
 #include "flow/orchestration/OrchestrationMonoInstaller.h"
 #include "flow/user/UserInstaller.h"
 #include "framework/analytics/AnalyticsMonoInstaller.h"
+#include "framework/apppause/AppPauseInstaller.h"
+#include "framework/apppause/AppPauseMonoService.h"
 #include "framework/appstate/AppStateInstaller.h"
 #include "framework/common/CommonMonoInstaller.h"
 #include "framework/common/LoggerDebugger.h"
 #include "framework/common/ProjectContextSettings.h"
 #include "framework/customtime/CustomTimeMonoInstaller.h"
+#include "framework/multitouch/MultiTouchInstaller.h"
+#include "framework/screenlocation/ScreenLocationInstaller.h"
 #include "platform/assets/Addressables.h"
 #include "platform/assets/AssetCatalogue.h"
 #include "platform/audio/SoundGenerator.h"
@@ -197,11 +201,26 @@ std::shared_ptr<GameObject> BuildLoadingScreen() {
     return root;
 }
 
+// Runs the pause installer with the pause service of the context's own object: a component's references
+// follow the context when its template is copied, a plain installer's would still name the template's.
+class AppPauseSceneInstaller final : public ComponentT<AppPauseSceneInstaller, Platform::Di::MonoInstaller> {
+public:
+    Ref<AppPause::AppPauseMonoService> Pause;
+
+    void InstallBindings() override { AppPause::AppPauseInstaller(Pause).InstallBindings(Container()); }
+};
+
 // The process-wide context: every project installer and the debug components of the framework.
 std::shared_ptr<GameObject> BuildProjectContext() {
     auto root = GameObject::CreateDetached("ProjectContext");
     auto& context = root->AddComponent<Platform::Di::ProjectContext>();
-    context.Installers = {std::make_shared<AppState::AppStateInstaller>(), std::make_shared<User::UserInstaller>()};
+    context.Installers = {std::make_shared<AppState::AppStateInstaller>(),
+                          // Dragging board items wants one finger at a time.
+                          std::make_shared<MultiTouch::MultiTouchInstaller>(false),
+                          std::make_shared<User::UserInstaller>()};
+    // The pause service lives on an object of the project context, so it outlasts every scene.
+    auto& pause = GameObject::Create("AppPause", *root).AddComponent<AppPause::AppPauseMonoService>();
+    root->AddComponent<AppPauseSceneInstaller>().Pause = &pause;
     root->AddComponent<Common::CommonMonoInstaller>();
     root->AddComponent<Analytics::AnalyticsMonoInstaller>();
     root->AddComponent<CustomTime::CustomTimeMonoInstaller>();
@@ -210,6 +229,7 @@ std::shared_ptr<GameObject> BuildProjectContext() {
     root->AddComponent<Network::NetworkMonoInstaller>();
     root->AddComponent<Consent::ConsentMonoInstaller>();
     root->AddComponent<Balance::BalanceMonoInstaller>();
+    root->AddComponent<ScreenLocation::ScreenLocationInstaller>();
     // Dialogs and loading screens live on a canvas of their own above every scene.
     auto& ui = GameObject::Create<RectTransform>("ProjectCanvas", *root);
     ui.AddComponent<Canvas>().SetSortingOrder(100);

@@ -1,7 +1,11 @@
 #include "GameSetup.h"
 #include "economy/balance/BalanceService.h"
 #include "economy/balance/NotEnoughCurrencyDialogView.h"
+#include "framework/apppause/IAppPauseService.h"
 #include "framework/appstate/IAppStateService.h"
+#include "framework/multitouch/IMultiTouchService.h"
+#include "framework/screenlocation/IScreenLocationService.h"
+#include "platform/engine/Application.h"
 #include "platform/di/Context.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/RectTransform.h"
@@ -22,6 +26,7 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <memory>
+#include <vector>
 
 using namespace Platform::Engine;
 using namespace Quillmoor::Fablegrove;
@@ -160,4 +165,24 @@ TEST_F(StartScreenLoadingTest, TheProjectContextShowsTheShortageDialogForACurren
     Click(CloseButtonOf(*open[0]));
     StepFrames(5);
     EXPECT_TRUE(OpenDialogs().empty());
+}
+
+TEST_F(StartScreenLoadingTest, TheProjectContextHoldsTheApplicationStateServices) {
+    auto& container = contexts.ProjectContainer();
+    EXPECT_NE(container.Resolve<AppState::IAppStateService>(), nullptr);
+    EXPECT_NE(container.Resolve<ScreenLocation::IScreenLocationService>(), nullptr);
+    auto touch = container.Resolve<MultiTouch::IMultiTouchService>();
+    ASSERT_NE(touch, nullptr);
+    EXPECT_FALSE(touch->MultiTouchEnabled());
+
+    // The pause service hears the operating system's pause and resume, also after the scene has changed.
+    auto pause = container.Resolve<AppPause::IAppPauseService>();
+    ASSERT_NE(pause, nullptr);
+    std::vector<bool> heard;
+    auto subscription = pause->AppPaused.Subscribe([&heard](bool paused) { heard.push_back(paused); });
+    Click("PlayGame");
+    StepFrames(60);
+    Application::NotifyPause(true);
+    Application::NotifyPause(false);
+    EXPECT_EQ(heard, (std::vector<bool>{true, false}));
 }
