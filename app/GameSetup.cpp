@@ -44,6 +44,7 @@
 #include "platform/ui/GraphicRaycaster.h"
 #include "platform/ui/ScrollRect.h"
 #include "presentation/audio/AudioMonoInstaller.h"
+#include "presentation/audio/AudioServiceDebugger.h"
 #include "presentation/audio/GameAudioMixer.h"
 #include "presentation/dialogs/DialogMonoInstaller.h"
 #include "presentation/dialogs/DialogTextView.h"
@@ -251,6 +252,7 @@ std::shared_ptr<GameObject> BuildProjectContext() {
     auto& debug = GameObject::Create("Debug", *root);
     debug.AddComponent<Common::LoggerDebugger>();
     debug.AddComponent<Orchestration::OrchestrationDebugger>();
+    debug.AddComponent<Audio::AudioServiceDebugger>();
     return root;
 }
 

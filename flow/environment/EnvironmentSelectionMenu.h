@@ -29,6 +29,8 @@ public:
 
 protected:
     void Start() override;
+    // Draws the menu area with its one button, "PlayGame".
+    void OnGUI() override;
 
 private:
     bool _autoPlay = true;

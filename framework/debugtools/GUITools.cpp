@@ -1,5 +1,7 @@
 #include "framework/debugtools/GUITools.h"
 
+#include "platform/engine/ImmediateGui.h"
+
 #include <utility>
 
 namespace Quillmoor::Fablegrove::DebugTools {
@@ -17,9 +19,10 @@ void GUITools::AddButtonForMethod(const std::function<void()>& method, const std
     if (!method) {
         return;
     }
-    // A copy: the drawer may replace itself while it draws.
+    // A copy: the drawer may replace itself while it draws. Without one, the engine's immediate GUI draws.
     const auto drawer = Drawer();
-    if (drawer && drawer(buttonText)) {
+    const bool pressed = drawer ? drawer(buttonText) : Platform::Engine::Gui::Button(buttonText);
+    if (pressed) {
         method();
     }
 }

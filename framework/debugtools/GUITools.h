@@ -31,7 +31,8 @@ public:
         AddButtonForMethod([&target, method] { (target.*method)(); }, buttonText);
     }
 
-    // The immediate GUI arrives with the renderer; until it plugs in here, buttons are never pressed.
+    // By default buttons are drawn by the engine's immediate GUI (Platform::Engine::Gui, drawn with the
+    // debug overlay); outside its pass no button is pressed. Tests set a drawer of their own.
     // Returns the drawer it replaces; an empty drawer puts the default back.
     static ButtonDrawer SetButtonDrawer(ButtonDrawer drawer);
 };

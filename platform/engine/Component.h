@@ -78,6 +78,8 @@ protected:
     virtual void OnDestroy() {}
     virtual void OnApplicationPause(bool /*paused*/) {}
     virtual void OnApplicationFocus(bool /*focused*/) {}
+    // One pass of the immediate-mode GUI (see ImmediateGui.h): draw with Gui:: calls, act on their answers.
+    virtual void OnGUI() {}
 
     [[noreturn]] void ThrowNotClonable() const;
 

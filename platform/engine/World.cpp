@@ -659,6 +659,14 @@ bool World::SendApplicationPause(bool paused) {
     return true;
 }
 
+void World::SendGui() {
+    for (const auto& component : RunningComponents()) {
+        if (component->_enableHookActive && !component->IsDestroyed()) {
+            Guarded(*component, "OnGUI", [&] { component->OnGUI(); });
+        }
+    }
+}
+
 bool World::SendApplicationFocus(bool focused) {
     if (_focused == focused) {
         return false;

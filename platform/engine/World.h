@@ -73,6 +73,9 @@ public:
     // Return false when the state did not change (no hook ran).
     bool SendApplicationPause(bool paused);
     bool SendApplicationFocus(bool focused);
+    // Runs OnGUI of every running component, in hierarchy order; the immediate GUI's owner calls it once
+    // per pass while a GUI backend is set.
+    void SendGui();
     bool IsQuitRequested() const noexcept { return _quitRequested; }
     void RequestQuit() noexcept { _quitRequested = true; }
 

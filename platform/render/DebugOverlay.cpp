@@ -2,6 +2,8 @@
 
 #include "platform/core/Console.h"
 #include "platform/debugpanel/DebugPanel.h"
+#include "platform/engine/ImmediateGui.h"
+#include "platform/engine/Screen.h"
 
 #include <SDL.h>
 #include <backends/imgui_impl_sdl.h>
@@ -210,6 +212,45 @@ void DrawPanel() {
     ImGui::End();
 }
 
+// The components' immediate GUI as small borderless ImGui windows, one per area, placed in screen pixels
+// scaled to the window.
+class ImGuiImmediateBackend final : public Engine::Gui::IBackend {
+public:
+    void BeginArea(int x, int y, int width, int height) override {
+        const ImGuiIO& io = ImGui::GetIO();
+        const float sx = io.DisplaySize.x / static_cast<float>(Engine::Screen::Width());
+        const float sy = io.DisplaySize.y / static_cast<float>(Engine::Screen::Height());
+        ImGui::SetNextWindowPos(ImVec2(static_cast<float>(x) * sx, static_cast<float>(y) * sy));
+        ImGui::SetNextWindowSize(ImVec2(static_cast<float>(width) * sx, static_cast<float>(height) * sy));
+        const std::string id = "##gui-area-" + std::to_string(_areas++);
+        ImGui::Begin(id.c_str(), nullptr,
+                     ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoSavedSettings |
+                         ImGuiWindowFlags_NoBackground);
+        ++_open;
+    }
+    void EndArea() override {
+        if (_open > 0) {
+            --_open;
+            ImGui::End();
+        }
+    }
+    bool Button(std::string_view text) override {
+        // Controls outside any area go into ImGui's default window.
+        const std::string label(text);
+        return ImGui::Button(label.c_str());
+    }
+    // Closes areas a component left open, so the frame stays balanced.
+    void Finish() {
+        while (_open > 0) {
+            EndArea();
+        }
+    }
+
+private:
+    int _areas = 0;
+    int _open = 0;
+};
+
 } // namespace
 
 struct DebugOverlay::State {
@@ -282,6 +323,9 @@ void DebugOverlay::Render() {
     ImGui_ImplSDL2_NewFrame();
     ImGui::NewFrame();
     DrawPanel();
+    ImGuiImmediateBackend gui;
+    Engine::Gui::RunPass(gui);
+    gui.Finish();
     ImGui::Render();
     _state->backend->Draw(ImGui::GetDrawData());
 }

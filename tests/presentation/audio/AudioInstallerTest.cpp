@@ -11,7 +11,7 @@
 #include "platform/engine/Scene.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/Templates.h"
-#include "presentation/audio/AudioDebugger.h"
+#include "presentation/audio/AudioServiceDebugger.h"
 #include "presentation/audio/AudioMonoInstaller.h"
 #include "presentation/audio/AudioService.h"
 #include "presentation/audio/GameAudioMixer.h"
@@ -102,18 +102,18 @@ TEST_F(AudioInstallerTest, OneServiceUnderItsInterfacesAndClassWithAPoolOfItsOwn
 
 namespace {
 
-class AudioDebuggerTest : public AudioInstallerTest {
+class AudioServiceDebuggerTest : public AudioInstallerTest {
 protected:
-    AudioDebuggerTest() {
+    AudioServiceDebuggerTest() {
         DebugPanel::Create();
         Start(true);
         auto& object = GameObject::Create("Debug");
-        Platform::Di::Instantiator(Project()).InstantiateComponent<AudioDebugger>(object);
+        Platform::Di::Instantiator(Project()).InstantiateComponent<AudioServiceDebugger>(object);
         Step();
         refreshing =
             Panel().OptionRefreshRequested.Subscribe([this](const std::string& name) { refreshed.push_back(name); });
     }
-    ~AudioDebuggerTest() override { DebugPanel::Destroy(); }
+    ~AudioServiceDebuggerTest() override { DebugPanel::Destroy(); }
 
     static DebugPanel& Panel() { return *DebugPanel::Instance(); }
     static DebugPanel::OptionPtr Row(const std::string& name) { return Panel().FindOption(name, "Audio"); }
@@ -125,7 +125,7 @@ protected:
 
 } // namespace
 
-TEST_F(AudioDebuggerTest, ASwitchPerChannelInEnumerationOrder) {
+TEST_F(AudioServiceDebuggerTest, ASwitchPerChannelInEnumerationOrder) {
     std::vector<std::string> names;
     for (const auto& option : Panel().Options()) {
         if (option->Category() == "Audio") {
@@ -142,7 +142,7 @@ TEST_F(AudioDebuggerTest, ASwitchPerChannelInEnumerationOrder) {
     EXPECT_EQ(Row("Music"), nullptr);
 }
 
-TEST_F(AudioDebuggerTest, SwitchingOffMutesOnlyWhenTheChannelIsHeard) {
+TEST_F(AudioServiceDebuggerTest, SwitchingOffMutesOnlyWhenTheChannelIsHeard) {
     auto service = Project().Resolve<AudioService>();
     EXPECT_TRUE(Row("Music")->TrySetValue(OptionValue(false)));
     EXPECT_TRUE(service->IsMute(AudioChannel::Music));

@@ -9,8 +9,8 @@
 namespace Quillmoor::Fablegrove::Audio {
 
 // A switch per channel, on while the channel is heard.
-class AudioDebugger final
-    : public Platform::Engine::ComponentT<AudioDebugger, DebugTools::AServiceMonoDebugger<IAudioService>> {
+class AudioServiceDebugger final
+    : public Platform::Engine::ComponentT<AudioServiceDebugger, DebugTools::AServiceMonoDebugger<IAudioService>> {
 public:
     std::string OptionCategory() const override { return "Audio"; }
 

@@ -1,10 +1,10 @@
-#include "presentation/audio/AudioDebugger.h"
+#include "presentation/audio/AudioServiceDebugger.h"
 
 #include <cstdint>
 
 namespace Quillmoor::Fablegrove::Audio {
 
-void AudioDebugger::Start() {
+void AudioServiceDebugger::Start() {
     AServiceMonoDebugger::Start();
     for (const auto channel : {AudioChannel::Music, AudioChannel::Sfx}) {
         AddOption<bool>([this, channel] { return IsOn(channel); },
@@ -13,11 +13,11 @@ void AudioDebugger::Start() {
     }
 }
 
-bool AudioDebugger::IsOn(AudioChannel channel) const {
+bool AudioServiceDebugger::IsOn(AudioChannel channel) const {
     return Service() && !Service()->IsMute(channel);
 }
 
-void AudioDebugger::SetChannel(AudioChannel channel, bool toggle) {
+void AudioServiceDebugger::SetChannel(AudioChannel channel, bool toggle) {
     if (Service() && Service()->IsMute(channel) == toggle) {
         Service()->ToggleMute(channel);
     }
