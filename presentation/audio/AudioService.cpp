@@ -164,7 +164,7 @@ void AudioService::PlaySound(AudioClipPtr clip, bool loop, float delay, Cancella
         GetLog().Warning("Attempt to play same loop sound: " + name);
         return;
     }
-    GetLog().Info(fmt::format("Play sound: {0}, loop={1}, delay={2}", name, loop, delay));
+    GetLog().Info(fmt::format("Play sound: {0}, loop={1}, delay={2}", name, loop ? "True" : "False", delay));
     auto& source = GetAudioSource(AudioChannel::Sfx);
     source.GetGameObject().SetName(name);
     source.SetClip(clip);

@@ -284,7 +284,7 @@ TEST_F(AudioServiceTest, ALoopingSoundPlaysOnceUntilStoppedAndItsSourceGoesBack)
     service->PlaySound(loop, true);
     service->PlaySound(loop, true);
     EXPECT_EQ(log.Count(ConsoleLevel::Warning, "Attempt to play same loop sound: sfx/loop"), 1u);
-    EXPECT_EQ(log.Count("Play sound: sfx/loop, loop=true, delay=0"), 1u);
+    EXPECT_EQ(log.Count("Play sound: sfx/loop, loop=True, delay=0"), 1u);
     EXPECT_EQ(service->PlayingSoundCount("sfx/loop"), 1u);
     ASSERT_EQ(pool->NumActive(), 3u);
     auto* source = GameObject::Find("sfx/loop")->GetComponent<AudioSource>();
@@ -322,7 +322,7 @@ TEST_F(AudioServiceTest, ALoopingSoundPlaysOnceUntilStoppedAndItsSourceGoesBack)
 TEST_F(AudioServiceTest, AOneOffSoundStartsAfterItsDelayAndGivesItsSourceBackByItself) {
     auto service = MakeService();
     service->PlaySound(Clip("sfx/chime", 1.0), false, 0.5f);
-    EXPECT_EQ(log.Count("Play sound: sfx/chime, loop=false, delay=0.5"), 1u);
+    EXPECT_EQ(log.Count("Play sound: sfx/chime, loop=False, delay=0.5"), 1u);
     auto* source = GameObject::Find("sfx/chime")->GetComponent<AudioSource>();
     EXPECT_EQ(backend->PlayingClipNames(), std::vector<std::string>{}) << "nothing is heard during the delay";
     StepFrames(29);
