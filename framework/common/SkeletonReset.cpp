@@ -51,7 +51,7 @@ void SkeletonReset::OnDisable() {
 
 void SkeletonReset::StopRoutines() {
     _routines.Cancel();
-    static_cast<Platform::Tasks::CancellationTokenSource&>(_routines) = Platform::Tasks::CancellationTokenSource();
+    _routines = Platform::Tasks::CancellationTokenSource();
 }
 
 void SkeletonReset::Restart() {

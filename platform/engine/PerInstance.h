@@ -11,7 +11,12 @@ namespace Platform::Engine {
 //
 //     PerInstance<Core::Event<>> Clicked;          // used like the event itself: Clicked.Subscribe(...)
 //
-// It derives from T, so the member is used exactly like a T.
+// It derives from T, so the member is used exactly like a T, assignment of a T included:
+//
+//     PerInstance<Core::Subscription> _click;
+//     _click = button.OnClick.Subscribe(...);
+//
+// Assigning another PerInstance keeps this one's value, as copying does.
 template <class T>
 class PerInstance : public T {
     static_assert(std::is_class_v<T> && std::is_default_constructible_v<T>,
@@ -25,6 +30,7 @@ public:
 
     PerInstance(const PerInstance&) : T() {}
     PerInstance& operator=(const PerInstance&) { return *this; }
+    using T::operator=;
 };
 
 } // namespace Platform::Engine

@@ -19,8 +19,7 @@ void DialogTimerView::OnDestroy() {
 }
 
 void DialogTimerView::Subscribe() {
-    static_cast<Platform::Core::Subscription&>(_timerUpdateDisposable) =
-        CustomTime::TimedExecution::OneSecondTicked().Subscribe([this] { UpdateTimer(); });
+    _timerUpdateDisposable = CustomTime::TimedExecution::OneSecondTicked().Subscribe([this] { UpdateTimer(); });
 }
 
 void DialogTimerView::SetTimerActive(bool active) {
