@@ -21,8 +21,6 @@ public:
     using Interfaces = Platform::Di::Types<IInventoryModel>;
     using ItemList = std::vector<std::shared_ptr<Merge::ItemValue>>;
 
-    Platform::Core::Event<>& DataChanged() override { return _dataChanged; }
-    Platform::Core::Event<ItemPtr>& ItemCountUpdated() override { return _itemCountUpdated; }
     bool WasBoosterSeen() const override { return _wasBoosterSeen; }
     void SetWasBoosterSeen(bool value) { _wasBoosterSeen = value; }
     std::vector<ItemPtr> Items() const override;
@@ -41,8 +39,6 @@ private:
     std::optional<Platform::Core::OrderedMap<std::string, std::shared_ptr<Merge::ItemValue>>> _items;
     Platform::Core::DateTime _updateTime;
     bool _wasBoosterSeen = false;
-    Platform::Core::Event<> _dataChanged;
-    Platform::Core::Event<ItemPtr> _itemCountUpdated;
 };
 
 } // namespace Quillmoor::Fablegrove::Inventory

@@ -18,10 +18,8 @@ public:
     void Initialize() override;
     // Ticks when at least one second of scaled game time has passed since the last tick.
     void Tick() override;
-    Platform::Core::Event<>& BeforeOneSecondTick() override { return _beforeOneSecondTick; }
 
 private:
-    Platform::Core::Event<> _beforeOneSecondTick;
     Log _log;
     float _oneSecondTickTime = 0.f;
 };

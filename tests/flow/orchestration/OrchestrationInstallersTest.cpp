@@ -91,7 +91,7 @@ TEST_F(InstallersTest, OutsideProductionOnlyAnalyticsAndTheClockAreBound) {
     EXPECT_EQ(project.Resolve<CustomTime::API::ITimedExecutionModel>().get(),
               static_cast<CustomTime::API::ITimedExecutionModel*>(clock.get()));
     int ticks = 0;
-    auto ticked = clock->BeforeOneSecondTick().Subscribe([&ticks] { ++ticks; });
+    auto ticked = clock->BeforeOneSecondTick.Subscribe([&ticks] { ++ticks; });
     StepFrames(70);
     EXPECT_EQ(ticks, 1) << "the container ticks the clock every frame";
 }
