@@ -19,8 +19,7 @@ namespace Platform::Engine {
 // Assigning another PerInstance keeps this one's value, as copying does.
 template <class T>
 class PerInstance : public T {
-    static_assert(std::is_class_v<T> && std::is_default_constructible_v<T>,
-                  "PerInstance holds a default-constructible class type");
+    static_assert(std::is_class_v<T>, "PerInstance holds a class type");
 
 public:
     PerInstance() = default;
@@ -28,7 +27,10 @@ public:
     requires(sizeof...(Args) > 0 && std::is_constructible_v<T, Args&&...>) explicit PerInstance(Args&&... args)
         : T(std::forward<Args>(args)...) {}
 
-    PerInstance(const PerInstance&) : T() {}
+    // Checked here rather than on the class, so that T may be a struct nested in the component.
+    PerInstance(const PerInstance&) : T() {
+        static_assert(std::is_default_constructible_v<T>, "PerInstance holds a default-constructible class type");
+    }
     PerInstance& operator=(const PerInstance&) { return *this; }
     using T::operator=;
 };
