@@ -74,6 +74,21 @@ TEST_F(ApiRequestServiceTest, UnreadableReplyIsAFailureNotANull) {
     EXPECT_EQ(dialogs.size(), 1u);
 }
 
+TEST_F(ApiRequestServiceTest, AnEmptyReplyIsNoneUnlessTheCallNeedsAReply) {
+    server.Script("/api/empty", {Reply{.body = ""}});
+    auto optional = api->SendApiRequestAsync<Book>("empty", {}, HttpMethod::Get, 0);
+    RunUntilDone(optional);
+    ASSERT_TRUE(optional.IsCompletedSuccessfully());
+    EXPECT_FALSE(optional.Result().has_value());
+    EXPECT_TRUE(dialogs.empty());
+
+    auto needed = api->SendApiRequestWithReplyAsync<Book>("empty", {}, HttpMethod::Get, 1);
+    RunUntilDone(needed);
+    EXPECT_TRUE(FailedWith<ReplyFormatException>(needed));
+    EXPECT_EQ(dialogs.size(), 2u) << "one dialog for each of the two sends";
+    EXPECT_EQ(server.RequestsTo("/api/empty").size(), 3u);
+}
+
 // The server takes only the token "new"; the refresh hands it out for the refresh token "r1".
 void ServeTokens(Platform::Testing::LoopbackHttpServer& server, std::string refreshReply) {
     server.Route("/api/jwt/refresh",
