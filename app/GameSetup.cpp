@@ -91,7 +91,7 @@ public:
 protected:
     void Awake() override {
         if (auto* button = GetComponent<Platform::Ui::Button>()) {
-            static_cast<Platform::Core::Subscription&>(_click) = button->OnClick.Subscribe([this] {
+            _click = button->OnClick.Subscribe([this] {
                 if (Dialog) {
                     Dialog->Close();
                 }

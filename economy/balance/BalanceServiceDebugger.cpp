@@ -16,9 +16,6 @@ const Log& BalanceLog() {
     static const Log log = LogManager::GetLogger(LogChannels::Balance);
     return log;
 }
-
-// The server keeps trying until it answers; a debug action has no caller to hand a failure to.
-constexpr int UnlimitedRetries = -1;
 } // namespace
 
 void BalanceServiceDebugger::Start() {
@@ -49,8 +46,9 @@ void BalanceServiceDebugger::AdjustCurrency(CurrencyType type) {
 Task<> BalanceServiceDebugger::ResetBalanceAsync(std::shared_ptr<Network::IApiRequestService> apiRequestService,
                                                  std::shared_ptr<BalanceService> balanceService,
                                                  CancellationToken cancellationToken) {
-    auto request = apiRequestService->SendApiRequestAsync<BalanceState>(BalanceApiPath, cancellationToken, "PUT",
-                                                                        UnlimitedRetries);
+    // Sent until the server answers: a debug action has no caller to hand a failure to.
+    auto request = apiRequestService->SendApiRequestAsync<BalanceState>(
+        BalanceApiPath, cancellationToken, Network::HttpMethod::Put, Common::UnlimitedRetries);
     auto reply = co_await request;
     if (reply && balanceService) {
         balanceService->UpdateBalanceState(std::move(*reply));
@@ -61,7 +59,7 @@ Task<> BalanceServiceDebugger::AdjustCurrencyAsync(std::shared_ptr<Network::IApi
                                                    std::shared_ptr<BalanceService> balanceService,
                                                    CurrencyValue currencyValue, CancellationToken cancellationToken) {
     auto request = apiRequestService->SendApiRequestAsync<CurrencyValue, BalanceState>(
-        BalanceApiPath, currencyValue, cancellationToken, "POST", UnlimitedRetries);
+        BalanceApiPath, currencyValue, cancellationToken, Network::HttpMethod::Post, Common::UnlimitedRetries);
     auto reply = co_await request;
     if (reply && balanceService) {
         balanceService->UpdateBalanceState(std::move(*reply));

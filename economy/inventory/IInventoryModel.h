@@ -16,9 +16,10 @@ public:
     virtual ~IInventoryModel() = default;
 
     // The set of item ids changed.
-    virtual Platform::Core::Event<>& DataChanged() = 0;
+    Platform::Core::Event<> DataChanged;
     // The count of this entry changed; it is the same object that Items() holds.
-    virtual Platform::Core::Event<ItemPtr>& ItemCountUpdated() = 0;
+    Platform::Core::Event<ItemPtr> ItemCountUpdated;
+
     // Whether the bag has ever held an item (the bag's panel shows only then).
     virtual bool WasBoosterSeen() const = 0;
     // A new list on every call, in bag order.

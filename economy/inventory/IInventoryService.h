@@ -16,7 +16,8 @@ public:
     virtual ~IInventoryService() = default;
 
     // Handlers open or close the bag's panel; (visible, cancellation token).
-    virtual PanelVisibleChangedEvent& PanelVisibleChangedAsync() = 0;
+    PanelVisibleChangedEvent PanelVisibleChangedAsync;
+
     // Starts every PanelVisibleChangedAsync handler and completes when all have (at once without any).
     virtual Platform::Tasks::Task<> UpdatePanelVisibleAsync(bool visible,
                                                             Platform::Tasks::CancellationToken cancellationToken) = 0;

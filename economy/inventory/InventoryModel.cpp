@@ -50,7 +50,7 @@ void InventoryModel::SetData(const ItemList& items, DateTime updateTime) {
         }
     }
     _updateTime = timed ? updateTime : _clock->Now();
-    _dataChanged.Raise();
+    DataChanged.Raise();
 }
 
 void InventoryModel::AddItem(const std::string& itemId, std::int32_t count) {
@@ -61,11 +61,11 @@ void InventoryModel::AddItem(const std::string& itemId, std::int32_t count) {
     if (auto found = _items->find(itemId); found != _items->end()) {
         const auto item = found->second;
         item->SetCount(ItemExtensions::AddCounts(item->Count(), count));
-        _itemCountUpdated.Raise(item);
+        ItemCountUpdated.Raise(item);
         return;
     }
     _items->insert_or_assign(itemId, std::make_shared<Merge::ItemValue>(itemId, count));
-    _dataChanged.Raise();
+    DataChanged.Raise();
 }
 
 bool InventoryModel::RemoveItem(const std::string& itemId) {
@@ -80,10 +80,10 @@ bool InventoryModel::RemoveItem(const std::string& itemId) {
     _updateTime = _clock->Now();
     if (item->Count() > 1) {
         item->SetCount(item->Count() - 1);
-        _itemCountUpdated.Raise(item);
+        ItemCountUpdated.Raise(item);
     } else {
         _items->erase(itemId);
-        _dataChanged.Raise();
+        DataChanged.Raise();
     }
     return true;
 }

@@ -25,8 +25,6 @@ public:
 
     explicit InventoryModel(std::shared_ptr<CustomTime::API::IGameClock> clock);
 
-    Platform::Core::Event<>& DataChanged() override { return _dataChanged; }
-    Platform::Core::Event<ItemPtr>& ItemCountUpdated() override { return _itemCountUpdated; }
     bool WasBoosterSeen() const override { return _wasBoosterSeen; }
     void SetWasBoosterSeen(bool value) { _wasBoosterSeen = value; }
     std::vector<ItemPtr> Items() const override;
@@ -45,8 +43,6 @@ private:
     std::optional<Platform::Core::OrderedMap<std::string, std::shared_ptr<Merge::ItemValue>>> _items;
     Platform::Core::DateTime _updateTime;
     bool _wasBoosterSeen = false;
-    Platform::Core::Event<> _dataChanged;
-    Platform::Core::Event<ItemPtr> _itemCountUpdated;
     std::shared_ptr<CustomTime::API::IGameClock> _clock;
 };
 

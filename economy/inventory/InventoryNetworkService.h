@@ -9,6 +9,8 @@
 namespace Quillmoor::Fablegrove::Inventory {
 
 // The bag on the game server. Calls are sent again after every failure and its dialog, without limit.
+// Every reply carries the bag, so an empty one counts as a failed send rather than reaching the service as
+// a bag that was never sent.
 class InventoryNetworkService final : public Network::ANetworkService, public IInventoryNetworkService {
 public:
     using Interfaces =

@@ -53,7 +53,7 @@ void InventoryService::SetData(InventoryModel& model, Common::ILocalStorage& loc
 }
 
 Task<> InventoryService::UpdatePanelVisibleAsync(bool visible, CancellationToken cancellationToken) {
-    return _panelVisibleChangedAsync.InvokeAsync(visible, std::move(cancellationToken));
+    return PanelVisibleChangedAsync.InvokeAsync(visible, std::move(cancellationToken));
 }
 
 bool InventoryService::TryDropItem(const std::string& itemId, Platform::Engine::Vector3 fromScreen) {

@@ -37,7 +37,6 @@ public:
     Platform::Tasks::Task<> ResetStateAsync(Platform::Tasks::CancellationToken cancellationToken);
     Platform::Tasks::Task<> AddItemAsync(std::string itemId, Platform::Tasks::CancellationToken cancellationToken);
 
-    PanelVisibleChangedEvent& PanelVisibleChangedAsync() override { return _panelVisibleChangedAsync; }
     Platform::Tasks::Task<> UpdatePanelVisibleAsync(bool visible,
                                                     Platform::Tasks::CancellationToken cancellationToken) override;
     bool TryDropItem(const std::string& itemId, Platform::Engine::Vector3 fromScreen) override;
@@ -57,7 +56,6 @@ private:
     std::shared_ptr<IInventoryScenarioService> _scenarioService;
     std::shared_ptr<Merge::IMergeService> _mergeService;
     std::shared_ptr<Common::ILocalStorage> _localStorage;
-    PanelVisibleChangedEvent _panelVisibleChangedAsync;
 };
 
 } // namespace Quillmoor::Fablegrove::Inventory

@@ -9,8 +9,7 @@ void InventoryServiceDebugger::Start() {
     FG_DEBUG_ACTION(&InventoryServiceDebugger::ResetState);
     AddBoosterOptions();
     if (_mergeModel) {
-        static_cast<Platform::Core::Subscription&>(_itemConfigsUpdated) =
-            _mergeModel->ItemConfigsUpdated.Subscribe([this] { AddBoosterOptions(); });
+        _itemConfigsUpdated = _mergeModel->ItemConfigsUpdated.Subscribe([this] { AddBoosterOptions(); });
     }
 }
 

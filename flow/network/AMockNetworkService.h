@@ -25,7 +25,8 @@ namespace Quillmoor::Fablegrove::Network {
 
 // Offline twins of the network services: they answer from a state file in the local storage folder and
 // from a JSON text asset instead of the game server. AMockNetworkService<> is the plain base,
-// <TState> adds the state file, <TState, TConfig> the configuration too.
+// <TState> adds the state file, <TState, TConfig> the configuration too; AMockConfigOnlyNetworkService<TConfig>
+// has the configuration without a state file.
 // Feature .cpp files that instantiate a twin include platform/json/JsonBinding.h (its records are read
 // and written through the serializer).
 template <class... Ts>
@@ -139,16 +140,27 @@ private:
     std::string _stateStorageKey;
 };
 
-template <class TState, class TConfig>
-class AMockNetworkService<TState, TConfig> : public AMockNetworkService<TState> {
+namespace Detail {
+template <class TMethods, auto Method>
+struct AppendInjectMethod;
+template <auto... Methods, auto Method>
+struct AppendInjectMethod<Platform::Di::Methods<Methods...>, Method> {
+    using Type = Platform::Di::Methods<Methods..., Method>;
+};
+} // namespace Detail
+
+// The configuration layer of a twin over `TBase` (the plain base or the one with a state file): the
+// configuration is read from a JSON text asset at Initialize and again whenever an operation asks.
+template <class TBase, class TConfig>
+class AMockConfiguredNetworkService : public TBase {
 public:
     void Init(Platform::Di::Optional<Platform::Assets::TextAsset> textAsset) { SetConfigJson(textAsset.value); }
     using InjectMethods =
-        Platform::Di::Methods<&Common::AService::Inject, &AMockNetworkService<>::Init,
-                              &AMockNetworkService<TState>::Init, &AMockNetworkService<TState, TConfig>::Init>;
+        typename Detail::AppendInjectMethod<typename TBase::InjectMethods,
+                                            &AMockConfiguredNetworkService<TBase, TConfig>::Init>::Type;
 
     void Initialize() override {
-        AMockNetworkService<TState>::Initialize();
+        TBase::Initialize();
         TryUpdateConfig();
     }
 
@@ -168,31 +180,13 @@ private:
     std::shared_ptr<const Platform::Assets::TextAsset> _configJson;
 };
 
+template <class TState, class TConfig>
+class AMockNetworkService<TState, TConfig>
+    : public AMockConfiguredNetworkService<AMockNetworkService<TState>, TConfig> {};
+
 // A twin that answers from its configuration alone.
 template <class TConfig>
-class AMockConfigOnlyNetworkService : public AMockNetworkService<> {
-public:
-    void Init(Platform::Di::Optional<Platform::Assets::TextAsset> textAsset) { SetConfigJson(textAsset.value); }
-    using InjectMethods = Platform::Di::Methods<&AService::Inject, &AMockNetworkService<>::Init,
-                                                &AMockConfigOnlyNetworkService<TConfig>::Init>;
-
-    void Initialize() override {
-        AMockNetworkService<>::Initialize();
-        TryUpdateConfig();
-    }
-
-    void TryUpdateConfig() { Detail::ReadConfig(Log(), JsonSerializer().get(), _configJson, ConcreteName(), Config); }
-
-    void SetConfigJson(std::shared_ptr<const Platform::Assets::TextAsset> configJson) {
-        _configJson = std::move(configJson);
-    }
-    const std::shared_ptr<const Platform::Assets::TextAsset>& ConfigJson() const { return _configJson; }
-
-    std::optional<TConfig> Config;
-
-private:
-    std::shared_ptr<const Platform::Assets::TextAsset> _configJson;
-};
+class AMockConfigOnlyNetworkService : public AMockConfiguredNetworkService<AMockNetworkService<>, TConfig> {};
 
 // For installers: hands `configJson` to the twin's Init(textAsset), and to no other class.
 template <class TTwin>

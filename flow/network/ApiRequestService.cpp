@@ -118,11 +118,11 @@ ApiRequestService::BuildRequestCancellationToken(const CancellationToken& cancel
 }
 
 Task<> ApiRequestService::SendApiTextAsync(std::string path, std::optional<std::string> jsonBody,
-                                           CancellationToken cancellationToken, std::string httpRequestMethod,
+                                           CancellationToken cancellationToken, HttpMethod httpRequestMethod,
                                            int retriesCount, ReplyReader readReply) {
     auto source = BuildRequestCancellationToken(cancellationToken);
-    return SendApiRequestInternalAsync(this, std::move(path), std::move(jsonBody), std::move(source),
-                                       std::move(httpRequestMethod), retriesCount, std::move(readReply));
+    return SendApiRequestInternalAsync(this, std::move(path), std::move(jsonBody), std::move(source), httpRequestMethod,
+                                       retriesCount, std::move(readReply));
 }
 
 Task<> ApiRequestService::ShowErrorDialogAsync(std::optional<std::string> description) {
@@ -148,7 +148,7 @@ Task<> ApiRequestService::WaitForDialogAsync(std::shared_ptr<Dialogs::IDialogHan
 Task<> ApiRequestService::SendApiRequestInternalAsync(ApiRequestService* self, std::string path,
                                                       std::optional<std::string> jsonBody,
                                                       CancellationTokenSource requestSource,
-                                                      std::string httpRequestMethod, int retriesCount,
+                                                      HttpMethod httpRequestMethod, int retriesCount,
                                                       ReplyReader readReply) {
     DisposeOnExit release{requestSource};
     const auto token = requestSource.Token();
@@ -202,7 +202,7 @@ Task<> ApiRequestService::SendApiRequestInternalAsync(ApiRequestService* self, s
         }
         auto dialog = self->ShowErrorDialogAsync(std::move(description));
         co_await dialog;
-        if (retriesCount >= 0 && retries > retriesCount) {
+        if (!Common::IsUnlimitedRetries(retriesCount) && retries > retriesCount) {
             std::rethrow_exception(failure);
         }
     }
@@ -244,7 +244,7 @@ Task<> ApiRequestService::RefreshTokenAsyncVoid(ApiRequestService* self) {
             throw Platform::Core::OperationCanceledException();
         }
         auto send = http->SendApiRequestAsync<RefreshTokenRequest, RefreshTokenResponse>(
-            std::move(uri), request, "POST", self->_token, source.Token());
+            std::move(uri), request, HttpMethod::Post, self->_token, source.Token());
         http.reset();
         reply = co_await send;
         if (!reply) {

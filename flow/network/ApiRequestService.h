@@ -56,7 +56,7 @@ public:
 
     Platform::Tasks::Task<> SendApiTextAsync(std::string path, std::optional<std::string> jsonBody,
                                              Platform::Tasks::CancellationToken cancellationToken,
-                                             std::string httpRequestMethod, int retriesCount,
+                                             HttpMethod httpRequestMethod, int retriesCount,
                                              ReplyReader readReply) override;
 
 private:
@@ -69,7 +69,7 @@ private:
     static Platform::Tasks::Task<> SendApiRequestInternalAsync(ApiRequestService* self, std::string path,
                                                                std::optional<std::string> jsonBody,
                                                                Platform::Tasks::CancellationTokenSource requestSource,
-                                                               std::string httpRequestMethod, int retriesCount,
+                                                               HttpMethod httpRequestMethod, int retriesCount,
                                                                ReplyReader readReply);
     static Platform::Tasks::Task<> WaitForTokenRefreshAsync(ApiRequestService* self,
                                                             Platform::Tasks::CancellationToken token);

@@ -19,12 +19,12 @@ HttpRequestService::HttpRequestService(std::shared_ptr<Common::IJsonSerializer> 
     : _log(LogManager::GetLogger(LogChannels::Network)), _jsonSerializer(std::move(jsonSerializer)),
       _httpClient(httpClient ? std::move(httpClient) : std::make_shared<Platform::Net::HttpClient>()) {}
 
-HttpRequest HttpRequestService::CreateApiWebRequest(std::string uri, std::string httpMethod,
+HttpRequest HttpRequestService::CreateApiWebRequest(std::string uri, HttpMethod httpMethod,
                                                     std::optional<std::string> data, std::string contentType,
                                                     std::string accept, std::optional<std::string> token, int timeout) {
     HttpRequest request;
     request.url = std::move(uri);
-    request.method = std::move(httpMethod);
+    request.method = httpMethod;
     if (data) {
         request.body = std::move(*data);
     }
@@ -47,7 +47,7 @@ Task<std::optional<std::string>> HttpRequestService::GetJsonTextAsync(std::strin
     return SendWebRequestInternalAsync(this, std::move(request), std::move(cancellationToken));
 }
 
-Task<std::optional<std::string>> HttpRequestService::SendApiTextAsync(std::string uri, std::string httpRequestMethod,
+Task<std::optional<std::string>> HttpRequestService::SendApiTextAsync(std::string uri, HttpMethod httpRequestMethod,
                                                                       std::optional<std::string> jsonBody,
                                                                       std::optional<std::string> token,
                                                                       CancellationToken cancellationToken) {
@@ -57,8 +57,8 @@ Task<std::optional<std::string>> HttpRequestService::SendApiTextAsync(std::strin
     } else {
         _log.Info("Request to " + uri);
     }
-    auto request = CreateApiWebRequest(std::move(uri), std::move(httpRequestMethod), std::move(jsonBody),
-                                       ApplicationJson, ApplicationJson, std::move(token), RequestTimeout);
+    auto request = CreateApiWebRequest(std::move(uri), httpRequestMethod, std::move(jsonBody), ApplicationJson,
+                                       ApplicationJson, std::move(token), RequestTimeout);
     return SendWebRequestInternalAsync(this, std::move(request), std::move(cancellationToken));
 }
 

@@ -30,11 +30,11 @@ public:
     GetJsonTextAsync(std::string uri, int timeoutSeconds,
                      Platform::Tasks::CancellationToken cancellationToken) override;
     Platform::Tasks::Task<std::optional<std::string>>
-    SendApiTextAsync(std::string uri, std::string httpRequestMethod, std::optional<std::string> jsonBody,
+    SendApiTextAsync(std::string uri, HttpMethod httpRequestMethod, std::optional<std::string> jsonBody,
                      std::optional<std::string> token, Platform::Tasks::CancellationToken cancellationToken) override;
 
     static Platform::Net::HttpRequest
-    CreateApiWebRequest(std::string uri, std::string httpMethod, std::optional<std::string> data = std::nullopt,
+    CreateApiWebRequest(std::string uri, HttpMethod httpMethod, std::optional<std::string> data = std::nullopt,
                         std::string contentType = ApplicationJson, std::string accept = ApplicationJson,
                         std::optional<std::string> token = std::nullopt, int timeout = RequestTimeout);
 

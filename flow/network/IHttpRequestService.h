@@ -3,6 +3,7 @@
 #include "flow/network/NetworkExceptions.h"
 #include "framework/logging/Log.h"
 #include "platform/json/Json.h"
+#include "platform/net/Http.h"
 #include "platform/tasks/CancellationToken.h"
 #include "platform/tasks/Task.h"
 
@@ -11,6 +12,8 @@
 #include <string>
 
 namespace Quillmoor::Fablegrove::Network {
+
+using Platform::Net::HttpMethod;
 
 // JSON over HTTP to absolute addresses, with the transport retries. Replies come back as records, or
 // none for an empty reply; a reply that cannot be read as the record fails with ReplyFormatException.
@@ -29,20 +32,21 @@ public:
     // A request without a body.
     template <class TResponse>
     Platform::Tasks::Task<std::optional<TResponse>>
-    SendApiRequestAsync(std::string uri, std::string httpRequestMethod = "GET", std::optional<std::string> token = {},
+    SendApiRequestAsync(std::string uri, HttpMethod httpRequestMethod = HttpMethod::Get,
+                        std::optional<std::string> token = {},
                         Platform::Tasks::CancellationToken cancellationToken = {}) {
-        return ReadAsync<TResponse>(SendApiTextAsync(std::move(uri), std::move(httpRequestMethod), std::nullopt,
-                                                     std::move(token), std::move(cancellationToken)),
+        return ReadAsync<TResponse>(SendApiTextAsync(std::move(uri), httpRequestMethod, std::nullopt, std::move(token),
+                                                     std::move(cancellationToken)),
                                     RequestLog());
     }
 
     // A request whose body is `request` written as JSON (once per call; every attempt sends those bytes).
     template <class TRequest, class TResponse>
     Platform::Tasks::Task<std::optional<TResponse>>
-    SendApiRequestAsync(std::string uri, const TRequest& request, std::string httpRequestMethod = "POST",
+    SendApiRequestAsync(std::string uri, const TRequest& request, HttpMethod httpRequestMethod = HttpMethod::Post,
                         std::optional<std::string> token = {},
                         Platform::Tasks::CancellationToken cancellationToken = {}) {
-        return ReadAsync<TResponse>(SendApiTextAsync(std::move(uri), std::move(httpRequestMethod),
+        return ReadAsync<TResponse>(SendApiTextAsync(std::move(uri), httpRequestMethod,
                                                      Platform::Json::Serialize(request), std::move(token),
                                                      std::move(cancellationToken)),
                                     RequestLog());
@@ -52,7 +56,7 @@ public:
     virtual Platform::Tasks::Task<std::optional<std::string>>
     GetJsonTextAsync(std::string uri, int timeoutSeconds, Platform::Tasks::CancellationToken cancellationToken) = 0;
     virtual Platform::Tasks::Task<std::optional<std::string>>
-    SendApiTextAsync(std::string uri, std::string httpRequestMethod, std::optional<std::string> jsonBody,
+    SendApiTextAsync(std::string uri, HttpMethod httpRequestMethod, std::optional<std::string> jsonBody,
                      std::optional<std::string> token, Platform::Tasks::CancellationToken cancellationToken) = 0;
 
     // Reads reply text as T: none stays none, text that is not a T is a ReplyFormatException.

@@ -12,7 +12,7 @@ void AStateService::Init(std::shared_ptr<LoadingScreen::ILoadingScreenService> l
 
 void AStateService::Initialize() {
     AService::Initialize();
-    _transitionSubscription = _orchestrationService->StateTransitionComplete().Subscribe([this] { Evaluate(); });
+    _transitionSubscription = _orchestrationService->StateTransitionComplete.Subscribe([this] { Evaluate(); });
     _unsubscribeOnDispose = CancelWithService().Register([this] { _transitionSubscription.Dispose(); });
     Evaluate();
 }

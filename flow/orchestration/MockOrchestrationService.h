@@ -23,15 +23,13 @@ public:
     void ShowSettings() override {}
 
     State ActiveState() const override { return _state; }
-    Platform::Core::Event<>& StateTransitionComplete() override { return _stateTransitionComplete; }
     bool IsRestarting() const override { return false; }
 
     // Nothing in the game calls it; test scenes may.
-    void OnStateTransitionComplete() { _stateTransitionComplete.Raise(); }
+    void OnStateTransitionComplete() { StateTransitionComplete.Raise(); }
 
 private:
     State _state;
-    Platform::Core::Event<> _stateTransitionComplete;
 };
 
 } // namespace Quillmoor::Fablegrove::Orchestration

@@ -138,7 +138,7 @@ Task<> OrchestrationService::MetaEntryActionAsync(OrchestrationService* self, Tr
 Task<> OrchestrationService::TransitionCompletedAsync(OrchestrationService* self, Transition transition) {
     self->_log.Info("Transition FINISHED " + Name(transition.Source) + " -> " + Name(transition.Destination));
     co_await Platform::Tasks::SwitchToMainThread();
-    self->_stateTransitionComplete.Raise();
+    self->StateTransitionComplete.Raise();
 }
 
 void OrchestrationService::Configure() {

@@ -67,7 +67,6 @@ public:
 
     // IOrchestrationModel
     State ActiveState() const override { return _stateMachine.State(); }
-    Platform::Core::Event<>& StateTransitionComplete() override { return _stateTransitionComplete; }
     bool IsRestarting() const override { return _isRestarting; }
 
     // Every game-server request links to it; cancelled and renewed by every Restart.
@@ -112,7 +111,6 @@ private:
     static Platform::Tasks::Task<> TransitionCompletedAsync(OrchestrationService* self, Transition transition);
     Platform::Tasks::CancellationTokenSource NewRestartSource();
 
-    Platform::Core::Event<> _stateTransitionComplete;
     bool _isRestarting = false;
     Log _log;
     Machine _stateMachine;

@@ -18,7 +18,8 @@ public:
     virtual ~IUser() = default;
 
     // Raised after the whole profile was replaced.
-    virtual Platform::Core::Event<>& ProfileChanged() = 0;
+    Platform::Core::Event<> ProfileChanged;
+
     // The player id; none until known.
     virtual const std::optional<std::string>& Id() const = 0;
     virtual bool HasAttribute(const std::string& key) const = 0;

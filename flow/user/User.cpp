@@ -12,7 +12,7 @@ void User::SetProfile(std::optional<ProfileMap> profile) {
         return;
     }
     _profile = std::move(*profile);
-    _profileChanged.Raise();
+    ProfileChanged.Raise();
 }
 
 const ProfileValue* User::FindAttribute(const std::string& key) const {
@@ -22,7 +22,7 @@ const ProfileValue* User::FindAttribute(const std::string& key) const {
 
 void User::SetAttributeValue(const std::string& key, ProfileValue value) {
     _profile.insert_or_assign(key, std::move(value));
-    _attributeChanged.Raise(key);
+    AttributeChanged.Raise(key);
 }
 
 void User::OnCastFailed(const ProfileValue& value, const std::string& typeName, const std::exception& failure) const {

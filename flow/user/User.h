@@ -14,9 +14,8 @@ class User final : public IUser {
 public:
     User();
 
-    Platform::Core::Event<>& ProfileChanged() override { return _profileChanged; }
     // Raised after one attribute was set, with its key.
-    Platform::Core::Event<const std::string&>& AttributeChanged() { return _attributeChanged; }
+    Platform::Core::Event<const std::string&> AttributeChanged;
 
     const std::optional<std::string>& Id() const override { return _id; }
     void SetId(std::optional<std::string> id) { _id = std::move(id); }
@@ -35,8 +34,6 @@ protected:
 
 private:
     Log _log;
-    Platform::Core::Event<> _profileChanged;
-    Platform::Core::Event<const std::string&> _attributeChanged;
     std::optional<std::string> _id;
     ProfileMap _profile;
 };

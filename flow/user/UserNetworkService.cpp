@@ -22,7 +22,8 @@ Task<std::optional<DeleteUserResponse>> UserNetworkService::DeleteUserAsync(std:
             Platform::Core::InvalidOperationException("The game server is not available in this context")));
     }
     return _apiRequestService->SendApiRequestAsync<DeleteUserResponse>(
-        PlayerPath + Network::IApiRequestService::EncodeId(*userId), std::move(cancellationToken), "DELETE");
+        PlayerPath + Network::IApiRequestService::EncodeId(*userId), std::move(cancellationToken),
+        Network::HttpMethod::Delete);
 }
 
 } // namespace Quillmoor::Fablegrove::User

@@ -16,8 +16,7 @@ UserService::UserService(std::shared_ptr<UserModel> model, std::shared_ptr<IUser
 void UserService::Initialize() {
     AService::Initialize();
     User().SetId(_localStorage->GetString(UserIdKey));
-    _attributeChanged =
-        User().AttributeChanged().Subscribe([this](const std::string& key) { OnAttributeChanged(key); });
+    _attributeChanged = User().AttributeChanged.Subscribe([this](const std::string& key) { OnAttributeChanged(key); });
 }
 
 void UserService::Dispose() {

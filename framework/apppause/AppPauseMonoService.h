@@ -12,10 +12,6 @@ class AppPauseMonoService final : public Platform::Engine::ComponentT<AppPauseMo
 public:
     using Interfaces = Platform::Di::Types<IAppPauseService, Platform::Di::IInitializable>;
 
-    AppPauseMonoService() = default;
-    // A clone starts without the original's handlers.
-    AppPauseMonoService(const AppPauseMonoService& other) : ComponentT(other), IAppPauseService() {}
-
 protected:
     void OnApplicationPause(bool paused) override { AppPaused.Raise(paused); }
 };

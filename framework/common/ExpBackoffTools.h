@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/common/Retries.h"
 #include "platform/assets/AssetReference.h"
 #include "platform/assets/AssetTypes.h"
 #include "platform/tasks/CancellationToken.h"
@@ -13,7 +14,8 @@
 namespace Quillmoor::Fablegrove::Common {
 
 // Retries an asynchronous operation with exponentially growing, capped and jittered waits on scaled
-// game time. Cancellations are never retried; the last failure reaches the caller unchanged.
+// game time. Cancellations are never retried; the last failure reaches the caller unchanged. A limit of
+// UnlimitedRetries tries until the operation succeeds.
 class ExpBackoffTools {
 public:
     static constexpr int MaxRetriesCount = 5;
@@ -107,7 +109,7 @@ ExpBackoffTools::RetryWithExpBackoffAsync(std::function<Platform::Tasks::Task<T>
         if (handleException) {
             handleException(failure);
         }
-        if (maxRetriesCount >= 0 && ++attempts >= maxRetriesCount) {
+        if (!IsUnlimitedRetries(maxRetriesCount) && ++attempts >= maxRetriesCount) {
             std::rethrow_exception(failure);
         }
         co_await Wait(wait, cancellationToken);

@@ -1,28 +1,12 @@
 #include "framework/common/ExtendedToggle.h"
 
 #include "framework/common/AnimatorExtensions.h"
-#include "framework/common/ExtendedButton.h"
-#include "framework/common/SelectableExtensions.h"
 #include "platform/anim/Animator.h"
-#include "platform/engine/GameObject.h"
-#include "platform/render/Image.h"
 #include "platform/ui/ToggleGroup.h"
 
 namespace Quillmoor::Fablegrove::Common {
 
 namespace Ui = Platform::Ui;
-
-void ExtendedToggle::Init(std::shared_ptr<Audio::IAudioService> audioService) {
-    _audioService = std::move(audioService);
-}
-
-Platform::Render::Image* ExtendedToggle::MainImage() const {
-    return dynamic_cast<Platform::Render::Image*>(TargetGraphic());
-}
-
-Platform::Anim::Animator* ExtendedToggle::GetAnimator() const {
-    return HasGameObject() ? GetComponent<Platform::Anim::Animator>() : nullptr;
-}
 
 void ExtendedToggle::Awake() {
     Toggle::Awake();
@@ -35,16 +19,11 @@ void ExtendedToggle::OnDestroy() {
     Toggle::OnDestroy();
 }
 
-void ExtendedToggle::OnPointerClick(Ui::PointerEventData& eventData) {
-    PlayClickSound(_audioService, SfxClick, IsActiveAndEnabled() && IsInteractable());
-    Toggle::OnPointerClick(eventData);
-}
-
 void ExtendedToggle::DoStateTransition(Ui::SelectionState state, bool instant) {
-    if (!HasGameObject() || !GetGameObject().ActiveInHierarchy()) {
+    if (!MayShowLook()) {
         return;
     }
-    auto look = SelectableExtensions::LookOf(state, Colors(), SpriteState, AnimationTriggers, Materials);
+    auto look = LookOf(state);
     if (IsOn() && (state == Ui::SelectionState::Normal || state == Ui::SelectionState::Selected)) {
         look.Color = OnColor;
         look.Sprite = OnSprite;
@@ -60,10 +39,6 @@ void ExtendedToggle::DoStateTransition(Ui::SelectionState state, bool instant) {
         }
     }
     SelectableExtensions::Apply(*this, Transition, look, instant);
-}
-
-void ExtendedToggle::InstantClearState() {
-    ClearExtendedLook(*this, Transition);
 }
 
 } // namespace Quillmoor::Fablegrove::Common

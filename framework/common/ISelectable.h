@@ -28,6 +28,8 @@ struct SpriteState {
     std::shared_ptr<const Platform::Render::Sprite> PressedSprite;
     std::shared_ptr<const Platform::Render::Sprite> SelectedSprite;
     std::shared_ptr<const Platform::Render::Sprite> DisabledSprite;
+
+    bool operator==(const SpriteState&) const = default;
 };
 
 // A material per look; "" is the graphic's default. Highlighted and selected always use the default.

@@ -13,16 +13,16 @@ using SpriteHandle = AssetHandle<Platform::Render::Sprite>;
 
 IconView::~IconView() {
     // A view that never woke gets no OnDestroy; what it holds still goes back.
-    if (_loading) {
-        _loading->Cancel();
+    if (_runtime.loading) {
+        _runtime.loading->Cancel();
     }
-    if (_sprite.IsValid()) {
-        _sprite.Release();
+    if (_runtime.sprite.IsValid()) {
+        _runtime.sprite.Release();
     }
 }
 
 std::shared_ptr<const Platform::Render::Sprite> IconView::Sprite() const {
-    return _sprite.IsValid() ? _sprite.Result() : nullptr;
+    return _runtime.sprite.IsValid() ? _runtime.sprite.Result() : nullptr;
 }
 
 void IconView::SetData(const std::string& iconAsset) {
@@ -37,10 +37,10 @@ void IconView::ClearIcon() {
     if (auto* image = Icon.Get()) {
         image->Sprite = nullptr;
     }
-    if (_sprite.IsValid()) {
-        _sprite.Release();
+    if (_runtime.sprite.IsValid()) {
+        _runtime.sprite.Release();
     }
-    _sprite = {};
+    _runtime.sprite = {};
 }
 
 void IconView::SetIcon(const std::string& iconAsset) {
@@ -52,8 +52,8 @@ void IconView::SetIcon(const std::string& iconAsset) {
         ShowSprite();
         return;
     }
-    _loading.emplace(Platform::Tasks::CancellationTokenSource::CreateLinkedTokenSource(CancelOnDestroy()));
-    SetIconAsync(Platform::Engine::Ref<IconView>(this), iconAsset, _loading->Token()).Forget(GetLog());
+    _runtime.loading.emplace(Platform::Tasks::CancellationTokenSource::CreateLinkedTokenSource(CancelOnDestroy()));
+    SetIconAsync(Platform::Engine::Ref<IconView>(this), iconAsset, _runtime.loading->Token()).Forget(GetLog());
 }
 
 void IconView::OnDestroy() {
@@ -68,18 +68,18 @@ void IconView::ShowSprite() {
 }
 
 void IconView::StopLoading() {
-    if (_loading) {
+    if (_runtime.loading) {
         // Moved out first: cancelling resumes the load, which must see it gone.
-        auto loading = std::move(*_loading);
-        _loading.reset();
+        auto loading = std::move(*_runtime.loading);
+        _runtime.loading.reset();
         Platform::Tasks::CancelAndDispose(loading);
     }
 }
 
 void IconView::EndLoading() {
-    if (_loading) {
-        _loading->Dispose();
-        _loading.reset();
+    if (_runtime.loading) {
+        _runtime.loading->Dispose();
+        _runtime.loading.reset();
     }
 }
 
@@ -110,10 +110,10 @@ Platform::Tasks::Task<> IconView::SetIconAsync(Platform::Engine::Ref<IconView> s
             GetLog().Exception(failure);
         }
     } else {
-        if (view->_sprite.IsValid()) {
-            view->_sprite.Release();
+        if (view->_runtime.sprite.IsValid()) {
+            view->_runtime.sprite.Release();
         }
-        view->_sprite = handle;
+        view->_runtime.sprite = handle;
         try {
             view->IconLoaded.Raise();
         } catch (...) {

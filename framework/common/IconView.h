@@ -17,14 +17,19 @@
 
 namespace Quillmoor::Fablegrove::Common {
 
+namespace Detail {
+// What an icon view has loaded or is loading; it belongs to that view alone, so a copy starts without it.
+struct IconViewRuntime {
+    Platform::Assets::AssetHandle<Platform::Render::Sprite> sprite;
+    std::optional<Platform::Tasks::CancellationTokenSource> loading;
+};
+} // namespace Detail
+
 // Shows a sprite loaded by address (retried with back-off) in an image, keeping exactly one loaded sprite.
 // A newer SetData or SetIcon cancels the older load; a result that arrives after it was superseded is
 // released and never shown; a replaced sprite is released. Failures are logged, never thrown.
 class IconView : public Platform::Engine::ComponentT<IconView, AView> {
 public:
-    IconView() = default;
-    // A copy gets the editor-set image only; what is loaded belongs to the original.
-    IconView(const IconView& other) : ComponentT(other), Icon(other.Icon) {}
     ~IconView() override;
 
     // Editor-set.
@@ -34,7 +39,7 @@ public:
 
     // The loaded sprite, or null.
     std::shared_ptr<const Platform::Render::Sprite> Sprite() const;
-    bool IsLoading() const { return _loading.has_value(); }
+    bool IsLoading() const { return _runtime.loading.has_value(); }
 
     // Clears the icon, then loads the one at `iconAsset` ("" only clears).
     void SetData(const std::string& iconAsset);
@@ -54,8 +59,7 @@ private:
     static Platform::Tasks::Task<> SetIconAsync(Platform::Engine::Ref<IconView> self, std::string address,
                                                 Platform::Tasks::CancellationToken token);
 
-    Platform::Assets::AssetHandle<Platform::Render::Sprite> _sprite;
-    std::optional<Platform::Tasks::CancellationTokenSource> _loading;
+    Platform::Engine::PerInstance<Detail::IconViewRuntime> _runtime;
 };
 
 } // namespace Quillmoor::Fablegrove::Common

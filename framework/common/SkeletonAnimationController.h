@@ -3,6 +3,7 @@
 #include "platform/anim/Animator.h"
 #include "platform/anim/SkeletonData.h"
 #include "platform/engine/Component.h"
+#include "platform/engine/PerInstance.h"
 #include "platform/engine/Ref.h"
 
 #include <memory>
@@ -19,8 +20,6 @@ public:
     explicit SkeletonAnimationController(
         std::vector<std::shared_ptr<const Platform::Anim::SkeletalAnimation>> animations)
         : _animations(std::move(animations)) {}
-    SkeletonAnimationController(const SkeletonAnimationController& other)
-        : ComponentT(other), _animations(other._animations), _animationIndex(other._animationIndex) {}
 
     int AnimationIndex() const noexcept { return _animationIndex; }
     // What the animator's clips write.
@@ -34,7 +33,8 @@ protected:
 private:
     std::vector<std::shared_ptr<const Platform::Anim::SkeletalAnimation>> _animations;
     int _animationIndex = 0;
-    Platform::Engine::Ref<Platform::Engine::Component> _animationState;
+    // Found on the object in Awake; a copy finds its own.
+    Platform::Engine::PerInstance<Platform::Engine::Ref<Platform::Engine::Component>> _animationState;
 };
 
 } // namespace Quillmoor::Fablegrove::Common

@@ -12,17 +12,13 @@ namespace Quillmoor::Fablegrove::Common {
 
 using Platform::Anim::IAnimationStateComponent;
 
-SkeletonReset::SkeletonReset(const SkeletonReset& other)
-    : ComponentT(other), _restartOnOnEnable(other._restartOnOnEnable), _animationReference(other._animationReference),
-      _disableOnCompletion(other._disableOnCompletion), _loop(other._loop) {}
-
 IAnimationStateComponent* SkeletonReset::Skeleton() const {
-    return dynamic_cast<IAnimationStateComponent*>(_skeletonComponent.Get());
+    return dynamic_cast<IAnimationStateComponent*>(_runtime.skeletonComponent.Get());
 }
 
 void SkeletonReset::Awake() {
     auto* skeleton = GetComponent<IAnimationStateComponent>();
-    _skeletonComponent = dynamic_cast<Platform::Engine::Component*>(skeleton);
+    _runtime.skeletonComponent = dynamic_cast<Platform::Engine::Component*>(skeleton);
     if (!skeleton) {
         return;
     }
@@ -33,7 +29,7 @@ void SkeletonReset::Awake() {
     }
     if (auto* state = skeleton->AnimationState()) {
         if (auto current = state->GetCurrent(0)) {
-            _animation = current->Animation();
+            _runtime.animation = current->Animation();
             _loop = current->Loop;
         }
     }
@@ -50,8 +46,8 @@ void SkeletonReset::OnDisable() {
 }
 
 void SkeletonReset::StopRoutines() {
-    _routines.Cancel();
-    static_cast<Platform::Tasks::CancellationTokenSource&>(_routines) = Platform::Tasks::CancellationTokenSource();
+    _runtime.routines.Cancel();
+    _runtime.routines = Platform::Tasks::CancellationTokenSource();
 }
 
 void SkeletonReset::Restart() {
@@ -60,7 +56,7 @@ void SkeletonReset::Restart() {
     if (!state) {
         return;
     }
-    const auto& animation = _animationReference ? _animationReference : _animation;
+    const auto& animation = _animationReference ? _animationReference : _runtime.animation;
     if (!animation) {
         return;
     }
@@ -71,7 +67,7 @@ void SkeletonReset::Restart() {
     auto entry = state->SetAnimation(0, animation, _loop);
     // Only the remembered animation hides the object when it is done.
     if (!_animationReference && _disableOnCompletion) {
-        DisableOnCompletionAsync(Platform::Engine::Ref<SkeletonReset>(this), entry, _routines.Token()).Forget();
+        DisableOnCompletionAsync(Platform::Engine::Ref<SkeletonReset>(this), entry, _runtime.routines.Token()).Forget();
     }
 }
 

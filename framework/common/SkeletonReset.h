@@ -16,14 +16,21 @@ class IAnimationStateComponent;
 
 namespace Quillmoor::Fablegrove::Common {
 
+namespace Detail {
+// What a skeleton reset finds and runs on its own object; a copy finds its own skeleton.
+struct SkeletonResetRuntime {
+    // The skeleton component of this object (it provides both the skeleton and its animation state).
+    Platform::Engine::Ref<Platform::Engine::Component> skeletonComponent;
+    // The animation track 0 was playing when this was created.
+    std::shared_ptr<const Platform::Anim::SkeletalAnimation> animation;
+    Platform::Tasks::CancellationTokenSource routines;
+};
+} // namespace Detail
+
 // Restarts a skeleton's animation from the setup pose, typically each time its object is shown: the
 // configured animation, or else the one the skeleton was playing on track 0 when this was created.
 class SkeletonReset final : public Platform::Engine::ComponentT<SkeletonReset> {
 public:
-    SkeletonReset() = default;
-    // The editor values; a copy keeps these and finds its own skeleton.
-    SkeletonReset(const SkeletonReset& other);
-
     void SetRestartOnEnable(bool value) noexcept { _restartOnOnEnable = value; }
     void SetAnimationReference(std::shared_ptr<const Platform::Anim::SkeletalAnimation> animation, bool loop) {
         _animationReference = std::move(animation);
@@ -49,11 +56,8 @@ private:
     bool _restartOnOnEnable = false;
     std::shared_ptr<const Platform::Anim::SkeletalAnimation> _animationReference;
     bool _disableOnCompletion = false;
-    // The skeleton component of this object (it provides both the skeleton and its animation state).
-    Platform::Engine::Ref<Platform::Engine::Component> _skeletonComponent;
     bool _loop = false;
-    std::shared_ptr<const Platform::Anim::SkeletalAnimation> _animation;
-    Platform::Engine::PerInstance<Platform::Tasks::CancellationTokenSource> _routines;
+    Platform::Engine::PerInstance<Detail::SkeletonResetRuntime> _runtime;
 };
 
 } // namespace Quillmoor::Fablegrove::Common

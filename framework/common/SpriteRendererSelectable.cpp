@@ -1,6 +1,7 @@
 #include "framework/common/SpriteRendererSelectable.h"
 
 #include "framework/common/AnimatorExtensions.h"
+#include "framework/common/SelectableExtensions.h"
 #include "platform/anim/Animator.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/RectTransform.h"
@@ -8,7 +9,6 @@
 #include "platform/render/SpriteRenderer.h"
 #include "platform/render/Text.h"
 #include "platform/ui/EventData.h"
-#include "platform/ui/EventSystem.h"
 #include "platform/ui/HandlerFailure.h"
 
 #include <algorithm>
@@ -27,31 +27,21 @@ void SpriteRendererSelectable::SetTransition(ExtendedTransition transition) {
 }
 
 void SpriteRendererSelectable::SetColors(const Ui::ColorBlock& colors) {
-    const auto& c = _colors;
-    const bool same = c.NormalColor == colors.NormalColor && c.HighlightedColor == colors.HighlightedColor &&
-                      c.PressedColor == colors.PressedColor && c.SelectedColor == colors.SelectedColor &&
-                      c.DisabledColor == colors.DisabledColor && c.ColorMultiplier == colors.ColorMultiplier &&
-                      c.FadeDuration == colors.FadeDuration;
-    if (!same) {
+    if (_colors != colors) {
         _colors = colors;
         EvaluateAndTransition();
     }
 }
 
 void SpriteRendererSelectable::SetSpriteState(const Common::SpriteState& spriteState) {
-    const auto& s = _spriteState;
-    if (s.HighlightedSprite != spriteState.HighlightedSprite || s.PressedSprite != spriteState.PressedSprite ||
-        s.SelectedSprite != spriteState.SelectedSprite || s.DisabledSprite != spriteState.DisabledSprite) {
+    if (_spriteState != spriteState) {
         _spriteState = spriteState;
         EvaluateAndTransition();
     }
 }
 
 void SpriteRendererSelectable::SetAnimationTriggers(const Platform::Anim::AnimationTriggers& triggers) {
-    const auto& t = _animationTriggers;
-    if (t.NormalTrigger != triggers.NormalTrigger || t.HighlightedTrigger != triggers.HighlightedTrigger ||
-        t.PressedTrigger != triggers.PressedTrigger || t.SelectedTrigger != triggers.SelectedTrigger ||
-        t.DisabledTrigger != triggers.DisabledTrigger) {
+    if (_animationTriggers != triggers) {
         _animationTriggers = triggers;
         EvaluateAndTransition();
     }
@@ -64,42 +54,18 @@ void SpriteRendererSelectable::SetTargetSpriteRenderer(Platform::Render::SpriteR
     }
 }
 
-void SpriteRendererSelectable::SetInteractable(bool interactable) {
-    if (_interactable == interactable) {
-        return;
-    }
-    _interactable = interactable;
-    if (!interactable && HasGameObject()) {
-        auto* eventSystem = Ui::EventSystem::Current();
-        if (eventSystem && eventSystem->CurrentSelectedGameObject() == &GetGameObject()) {
-            eventSystem->SetSelectedGameObject(nullptr);
-        }
-    }
-    // A property change shows the look even when the control just became non-interactable.
+void SpriteRendererSelectable::OnInteractableChanged() {
     if (IsActiveAndEnabled()) {
         ShowCurrent(false);
     }
 }
 
-Ui::SelectionState SpriteRendererSelectable::CurrentSelectionState() const {
-    return Ui::ResolveSelectionState(IsInteractable(), _runtime.pointerDown, _runtime.hasSelection,
-                                     _runtime.pointerInside);
-}
-
 bool SpriteRendererSelectable::IsHighlighted() const {
-    return IsActiveAndEnabled() && IsInteractable() && _runtime.pointerInside && !_runtime.pointerDown &&
-           !_runtime.hasSelection;
+    return IsActiveAndEnabled() && IsInteractable() && IsPointerInside() && !IsPointerDown() && !HasSelection();
 }
 
 bool SpriteRendererSelectable::IsPressed() const {
-    return IsActiveAndEnabled() && IsInteractable() && _runtime.pointerDown;
-}
-
-void SpriteRendererSelectable::Select() {
-    auto* eventSystem = Ui::EventSystem::Current();
-    if (eventSystem && !eventSystem->AlreadySelecting()) {
-        eventSystem->SetSelectedGameObject(&GetGameObject());
-    }
+    return IsActiveAndEnabled() && IsInteractable() && IsPointerDown();
 }
 
 void SpriteRendererSelectable::Navigate(Ui::BaseEventData& /*eventData*/, SpriteRendererSelectable* target) {
@@ -133,45 +99,6 @@ void SpriteRendererSelectable::ShowCurrent(bool instant) {
     DoStateTransition(CurrentSelectionState(), instant);
 }
 
-void SpriteRendererSelectable::OnPointerDown(Ui::PointerEventData& eventData) {
-    if (eventData.Button != Ui::PointerButton::Left) {
-        return;
-    }
-    if (IsInteractable()) {
-        Select();
-    }
-    _runtime.pointerDown = true;
-    EvaluateAndTransition();
-}
-
-void SpriteRendererSelectable::OnPointerUp(Ui::PointerEventData& eventData) {
-    if (eventData.Button != Ui::PointerButton::Left) {
-        return;
-    }
-    _runtime.pointerDown = false;
-    EvaluateAndTransition();
-}
-
-void SpriteRendererSelectable::OnPointerEnter(Ui::PointerEventData& /*eventData*/) {
-    _runtime.pointerInside = true;
-    EvaluateAndTransition();
-}
-
-void SpriteRendererSelectable::OnPointerExit(Ui::PointerEventData& /*eventData*/) {
-    _runtime.pointerInside = false;
-    EvaluateAndTransition();
-}
-
-void SpriteRendererSelectable::OnSelect(Ui::BaseEventData& /*eventData*/) {
-    _runtime.hasSelection = true;
-    EvaluateAndTransition();
-}
-
-void SpriteRendererSelectable::OnDeselect(Ui::BaseEventData& /*eventData*/) {
-    _runtime.hasSelection = false;
-    EvaluateAndTransition();
-}
-
 void SpriteRendererSelectable::Awake() {
     if (!_target) {
         _target = GetComponent<Platform::Render::SpriteRenderer>();
@@ -179,14 +106,12 @@ void SpriteRendererSelectable::Awake() {
 }
 
 void SpriteRendererSelectable::OnEnable() {
-    _runtime.pointerDown = false;
+    ForgetPress();
     ShowCurrent(true);
 }
 
 void SpriteRendererSelectable::OnDisable() {
-    _runtime.pointerDown = false;
-    _runtime.pointerInside = false;
-    _runtime.hasSelection = false;
+    ForgetPointer();
     _runtime.pressedLookUntil.reset();
     InstantClearState();
 }
@@ -214,48 +139,22 @@ void SpriteRendererSelectable::DoStateTransition(SelectionState state, bool inst
     if (!HasGameObject() || !GetGameObject().ActiveInHierarchy()) {
         return;
     }
-    Color color{0.f, 0.f, 0.f, 1.f};
-    std::shared_ptr<const Platform::Render::Sprite> sprite;
-    std::string trigger;
-    switch (state) {
-    case SelectionState::Normal:
-        color = _colors.NormalColor;
-        trigger = _animationTriggers.NormalTrigger;
-        break;
-    case SelectionState::Highlighted:
-        color = _colors.HighlightedColor;
-        sprite = _spriteState.HighlightedSprite;
-        trigger = _animationTriggers.HighlightedTrigger;
-        break;
-    case SelectionState::Pressed:
-        color = _colors.PressedColor;
-        sprite = _spriteState.PressedSprite;
-        trigger = _animationTriggers.PressedTrigger;
-        break;
-    case SelectionState::Selected:
-        color = _colors.SelectedColor;
-        sprite = _spriteState.SelectedSprite;
-        trigger = _animationTriggers.SelectedTrigger;
-        break;
-    case SelectionState::Disabled:
-        color = _colors.DisabledColor;
-        sprite = _spriteState.DisabledSprite;
-        trigger = _animationTriggers.DisabledTrigger;
-        break;
-    }
+    // Sprite renderers have no materials.
+    static const TintMaterials noMaterials;
+    const auto look = SelectableExtensions::LookOf(state, _colors, _spriteState, _animationTriggers, noMaterials);
     switch (_transition) {
     case ExtendedTransition::ColorTint:
-        CrossFadeColor(color * _colors.ColorMultiplier, instant ? 0.f : _colors.FadeDuration, true, true, true);
+        CrossFadeColor(look.Color * _colors.ColorMultiplier, instant ? 0.f : _colors.FadeDuration, true, true, true);
         break;
     case ExtendedTransition::SpriteSwap:
         if (auto* target = _target.Get()) {
-            target->Sprite = sprite;
+            target->Sprite = look.Sprite;
         }
         break;
     case ExtendedTransition::Animation: {
         auto* animator = GetComponent<Platform::Anim::Animator>();
-        if (animator && animator->IsActiveAndEnabled() && animator->HasController() && !trigger.empty()) {
-            AnimatorExtensions::TriggerAnimation(animator, _animationTriggers, trigger);
+        if (animator && animator->IsActiveAndEnabled() && animator->HasController() && !look.Trigger.empty()) {
+            AnimatorExtensions::TriggerAnimation(animator, _animationTriggers, look.Trigger);
         }
         break;
     }

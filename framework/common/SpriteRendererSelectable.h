@@ -22,11 +22,8 @@ class RectTransform;
 namespace Quillmoor::Fablegrove::Common {
 
 namespace Detail {
-// Pointer and selection flags and the running colour fade; a copy starts without them.
+// The running colour fade; a copy starts without it.
 struct SpriteRendererSelectableRuntime {
-    bool pointerInside = false;
-    bool pointerDown = false;
-    bool hasSelection = false;
     bool fading = false;
     Platform::Engine::Color fadeFrom;
     Platform::Engine::Color fadeTo;
@@ -43,13 +40,8 @@ struct SpriteRendererSelectableRuntime {
 // A selectable in the game world: the engine selectable's states and transitions shown on a sprite
 // renderer (and, tinted with it, an optional text) instead of a canvas graphic. Colour fades run in
 // unscaled time, one at a time.
-class SpriteRendererSelectable : public Platform::Engine::ComponentT<SpriteRendererSelectable>,
-                                 public Platform::Ui::IPointerDownHandler,
-                                 public Platform::Ui::IPointerUpHandler,
-                                 public Platform::Ui::IPointerEnterHandler,
-                                 public Platform::Ui::IPointerExitHandler,
-                                 public Platform::Ui::ISelectHandler,
-                                 public Platform::Ui::IDeselectHandler {
+class SpriteRendererSelectable
+    : public Platform::Engine::ComponentT<SpriteRendererSelectable, Platform::Ui::SelectableControl> {
 public:
     using SelectionState = Platform::Ui::SelectionState;
 
@@ -63,28 +55,15 @@ public:
     void SetAnimationTriggers(const Platform::Anim::AnimationTriggers& triggers);
     Platform::Render::SpriteRenderer* TargetSpriteRenderer() const noexcept { return _target.Get(); }
     void SetTargetSpriteRenderer(Platform::Render::SpriteRenderer* target);
-    bool Interactable() const noexcept { return _interactable; }
-    // Switching off also gives up the event system's selection.
-    void SetInteractable(bool interactable);
     Platform::Engine::Ref<Platform::Render::Text> TargetWorldText;
 
-    virtual bool IsInteractable() const { return _interactable; }
-    SelectionState CurrentSelectionState() const;
     bool IsHighlighted() const;
     bool IsPressed() const;
-    virtual void Select();
     // Selects the target's object when it is there and active.
     void Navigate(Platform::Ui::BaseEventData& eventData, SpriteRendererSelectable* target);
     // The point on the rectangle's edge in `direction` from its centre (z = 0); zero without a rectangle.
     static Platform::Engine::Vector3 GetPointOnRectEdge(const Platform::Engine::RectTransform* rect,
                                                         Platform::Engine::Vector2 direction);
-
-    void OnPointerDown(Platform::Ui::PointerEventData& eventData) override;
-    void OnPointerUp(Platform::Ui::PointerEventData& eventData) override;
-    void OnPointerEnter(Platform::Ui::PointerEventData& eventData) override;
-    void OnPointerExit(Platform::Ui::PointerEventData& eventData) override;
-    void OnSelect(Platform::Ui::BaseEventData& eventData) override;
-    void OnDeselect(Platform::Ui::BaseEventData& eventData) override;
 
 protected:
     void Awake() override;
@@ -99,6 +78,9 @@ protected:
     // Shows the current state with a fade when active and interactable.
     void EvaluateAndTransition();
     void ShowCurrent(bool instant);
+    void OnPointerStateChanged() override { EvaluateAndTransition(); }
+    // A property change shows the look even when the control just became non-interactable.
+    void OnInteractableChanged() override;
     Detail::SpriteRendererSelectableRuntime& Runtime() { return _runtime; }
 
 private:
@@ -109,7 +91,6 @@ private:
     Platform::Ui::ColorBlock _colors;
     Common::SpriteState _spriteState;
     Platform::Anim::AnimationTriggers _animationTriggers;
-    bool _interactable = true;
     Platform::Engine::Ref<Platform::Render::SpriteRenderer> _target;
     Platform::Engine::PerInstance<Detail::SpriteRendererSelectableRuntime> _runtime;
 };

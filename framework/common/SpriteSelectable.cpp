@@ -3,7 +3,6 @@
 #include "platform/engine/GameObject.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/ui/EventData.h"
-#include "platform/ui/EventSystem.h"
 #include "platform/ui/HandlerFailure.h"
 
 namespace Quillmoor::Fablegrove::Common {
@@ -16,24 +15,10 @@ void SpriteSelectable::Awake() {
     }
 }
 
-void SpriteSelectable::SetInteractable(bool interactable) {
-    if (_interactable == interactable) {
-        return;
-    }
-    _interactable = interactable;
-    if (!interactable && HasGameObject()) {
-        auto* eventSystem = Ui::EventSystem::Current();
-        if (eventSystem && eventSystem->CurrentSelectedGameObject() == &GetGameObject()) {
-            eventSystem->SetSelectedGameObject(nullptr);
-        }
-    }
-    SetState();
-}
-
 void SpriteSelectable::SetState() {
-    if (!_interactable) {
+    if (!Interactable()) {
         _state = State::Disabled;
-    } else if (_pointer.inside && _pointer.down) {
+    } else if (IsPointerInside() && IsPointerDown()) {
         _state = State::Pressed;
     } else {
         _state = State::Default;
@@ -57,34 +42,10 @@ void SpriteSelectable::ShowStateSprite() {
     }
 }
 
-void SpriteSelectable::Refresh() {
+void SpriteSelectable::OnPointerStateChanged() {
     if (MayReact()) {
         SetState();
     }
-}
-
-void SpriteSelectable::OnPointerDown(Ui::PointerEventData& /*eventData*/) {
-    auto* eventSystem = Ui::EventSystem::Current();
-    if (_interactable && eventSystem) {
-        eventSystem->SetSelectedGameObject(&GetGameObject());
-    }
-    _pointer.down = true;
-    Refresh();
-}
-
-void SpriteSelectable::OnPointerUp(Ui::PointerEventData& /*eventData*/) {
-    _pointer.down = false;
-    Refresh();
-}
-
-void SpriteSelectable::OnPointerEnter(Ui::PointerEventData& /*eventData*/) {
-    _pointer.inside = true;
-    Refresh();
-}
-
-void SpriteSelectable::OnPointerExit(Ui::PointerEventData& /*eventData*/) {
-    _pointer.inside = false;
-    Refresh();
 }
 
 void SpriteButton::OnPointerClick(Ui::PointerEventData& /*eventData*/) {

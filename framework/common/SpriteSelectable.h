@@ -6,6 +6,7 @@
 #include "platform/engine/Ref.h"
 #include "platform/render/Sprite.h"
 #include "platform/ui/EventHandlers.h"
+#include "platform/ui/PointerControl.h"
 
 #include <memory>
 
@@ -15,22 +16,10 @@ class SpriteRenderer;
 
 namespace Quillmoor::Fablegrove::Common {
 
-namespace Detail {
-// Pointer flags; a copy starts without them.
-struct SpritePointerFlags {
-    bool inside = false;
-    bool down = false;
-};
-} // namespace Detail
-
 // A light world-space control that swaps its sprite renderer's sprite: default, pressed (pointer down and
 // inside) or disabled. A state without a sprite leaves the current one. The default sprite is the
-// renderer's own, captured the first time a look is shown unless set.
-class SpriteSelectable : public Platform::Engine::ComponentT<SpriteSelectable>,
-                         public Platform::Ui::IPointerDownHandler,
-                         public Platform::Ui::IPointerUpHandler,
-                         public Platform::Ui::IPointerEnterHandler,
-                         public Platform::Ui::IPointerExitHandler {
+// renderer's own, captured the first time a look is shown unless set. Any pointer button presses it.
+class SpriteSelectable : public Platform::Engine::ComponentT<SpriteSelectable, Platform::Ui::PointerControl> {
 public:
     enum class State { Default, Pressed, Disabled };
 
@@ -39,29 +28,22 @@ public:
     std::shared_ptr<const Platform::Render::Sprite> DisabledSprite;
     std::shared_ptr<const Platform::Render::Sprite> DefaultSprite;
 
-    bool Interactable() const noexcept { return _interactable; }
-    // Switching off also gives up the event system's selection.
-    void SetInteractable(bool interactable);
     State CurrentState() const noexcept { return _state; }
-
-    void OnPointerDown(Platform::Ui::PointerEventData& eventData) override;
-    void OnPointerUp(Platform::Ui::PointerEventData& eventData) override;
-    void OnPointerEnter(Platform::Ui::PointerEventData& eventData) override;
-    void OnPointerExit(Platform::Ui::PointerEventData& eventData) override;
 
 protected:
     void Awake() override;
     // Active, enabled and interactable.
-    bool MayReact() const { return IsActiveAndEnabled() && _interactable; }
+    bool MayReact() const { return IsActiveAndEnabled() && Interactable(); }
+    bool TracksButton(Platform::Ui::PointerButton /*button*/) const override { return true; }
+    // Pointer changes show only while the control may react; a change of the flag always shows.
+    void OnPointerStateChanged() override;
+    void OnInteractableChanged() override { SetState(); }
 
 private:
     void SetState();
     void ShowStateSprite();
-    void Refresh();
 
-    bool _interactable = true;
     State _state = State::Default;
-    Platform::Engine::PerInstance<Detail::SpritePointerFlags> _pointer;
 };
 
 // A light sprite button: a click while it may react raises OnClick.

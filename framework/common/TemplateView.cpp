@@ -10,11 +10,11 @@ using Platform::Engine::GameObject;
 
 TemplateView::~TemplateView() {
     // A view that never woke gets no OnDestroy; what it holds still goes back.
-    if (_loading) {
-        _loading->Cancel();
+    if (_runtime.loading) {
+        _runtime.loading->Cancel();
     }
-    if (_template.IsValid()) {
-        _template.Release();
+    if (_runtime.loadedTemplate.IsValid()) {
+        _runtime.loadedTemplate.Release();
     }
 }
 
@@ -25,14 +25,14 @@ void TemplateView::SetData(const std::string& address) {
 
 void TemplateView::ClearTemplate() {
     StopLoading();
-    if (auto* instance = _instance.Get()) {
+    if (auto* instance = _runtime.instance.Get()) {
         Platform::Engine::Destroy(instance);
     }
-    _instance = nullptr;
-    if (_template.IsValid()) {
-        _template.Release();
+    _runtime.instance = nullptr;
+    if (_runtime.loadedTemplate.IsValid()) {
+        _runtime.loadedTemplate.Release();
     }
-    _template = {};
+    _runtime.loadedTemplate = {};
 }
 
 void TemplateView::OnDestroy() {
@@ -45,22 +45,22 @@ void TemplateView::SetTemplate(const std::string& address) {
         return;
     }
     StopLoading();
-    _loading.emplace(Platform::Tasks::CancellationTokenSource::CreateLinkedTokenSource(CancelOnDestroy()));
-    SetTemplateAsync(Platform::Engine::Ref<TemplateView>(this), address, _loading->Token()).Forget(GetLog());
+    _runtime.loading.emplace(Platform::Tasks::CancellationTokenSource::CreateLinkedTokenSource(CancelOnDestroy()));
+    SetTemplateAsync(Platform::Engine::Ref<TemplateView>(this), address, _runtime.loading->Token()).Forget(GetLog());
 }
 
 void TemplateView::EndLoading() {
-    if (_loading) {
-        _loading->Dispose();
-        _loading.reset();
+    if (_runtime.loading) {
+        _runtime.loading->Dispose();
+        _runtime.loading.reset();
     }
 }
 
 void TemplateView::StopLoading() {
-    if (_loading) {
+    if (_runtime.loading) {
         // Moved out first: cancelling resumes the load, which must see it gone.
-        auto loading = std::move(*_loading);
-        _loading.reset();
+        auto loading = std::move(*_runtime.loading);
+        _runtime.loading.reset();
         Platform::Tasks::CancelAndDispose(loading);
     }
 }
@@ -90,7 +90,7 @@ Platform::Tasks::Task<> TemplateView::SetTemplateAsync(Platform::Engine::Ref<Tem
         }
         co_return;
     }
-    view->_template = handle;
+    view->_runtime.loadedTemplate = handle;
     try {
         auto& parent = view->Root ? *view->Root : view->GetTransform();
         const auto& instantiator = view->Instantiator();
@@ -101,7 +101,7 @@ Platform::Tasks::Task<> TemplateView::SetTemplateAsync(Platform::Engine::Ref<Tem
             Platform::Engine::Destroy(instance);
             co_return;
         }
-        view->_instance = &instance;
+        view->_runtime.instance = &instance;
         view->OnTemplateInstantiated(instance);
     } catch (...) {
         GetLog().Exception(std::current_exception());

@@ -20,7 +20,7 @@ void CustomTimeService::Tick() {
     _oneSecondTickTime = Platform::Engine::Time::GameTime();
     _oneSecondTickNow = Now();
     auto logFailure = [this](const std::exception_ptr& error) { _log.Exception(error); };
-    _beforeOneSecondTick.InvokeSafe(logFailure);
+    BeforeOneSecondTick.InvokeSafe(logFailure);
     TimedExecution::OneSecondTicked().InvokeSafe(logFailure);
 }
 

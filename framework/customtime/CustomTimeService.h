@@ -24,13 +24,11 @@ public:
     void Initialize() override;
     // Ticks when at least one second of scaled game time has passed since the last tick.
     void Tick() override;
-    Platform::Core::Event<>& BeforeOneSecondTick() override { return _beforeOneSecondTick; }
 
     Platform::Core::DateTime Now() const override { return _serverTime.Now(); }
     Platform::Core::DateTime OneSecondTickNow() const override { return _oneSecondTickNow; }
 
 private:
-    Platform::Core::Event<> _beforeOneSecondTick;
     Log _log;
     ServerTime _serverTime;
     Platform::Core::DateTime _oneSecondTickNow = Platform::Core::DateTime::MinValue;

@@ -72,7 +72,7 @@ void AMonoDebugger::RemoveAllOptions() {
         return;
     }
     // Taken out first: removal may raise the panel's change event, whose handlers may call back here.
-    auto options = std::move(static_cast<Platform::Core::OrderedMap<std::string, OptionPtr>&>(_options));
+    Platform::Core::OrderedMap<std::string, OptionPtr> options = std::move(_options);
     _options.clear();
     for (const auto& [name, option] : options) {
         RemoveOption(option);

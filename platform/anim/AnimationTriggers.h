@@ -11,6 +11,8 @@ struct AnimationTriggers {
     std::string PressedTrigger = "Pressed";
     std::string SelectedTrigger = "Selected";
     std::string DisabledTrigger = "Disabled";
+
+    bool operator==(const AnimationTriggers&) const = default;
 };
 
 } // namespace Platform::Anim

@@ -55,13 +55,9 @@ void AudioSource::VoiceRef::Stop() {
     id = 0;
 }
 
-AudioSource::AudioSource(const AudioSource& other)
-    : ComponentT(other), _clip(other._clip), _group(other._group), _volume(other._volume), _pitch(other._pitch),
-      _loop(other._loop), _mute(other._mute), _playOnAwake(other._playOnAwake) {}
-
 AudioSource::~AudioSource() {
-    _voice.Stop();
-    for (auto& oneShot : _oneShots) {
+    _playback.voice.Stop();
+    for (auto& oneShot : _playback.oneShots) {
         oneShot.voice.Stop();
     }
 }
@@ -100,18 +96,19 @@ void AudioSource::PlayDelayed(float delaySeconds) {
         return;
     }
     StopClip();
-    if (_paused) {
-        _paused = false;
-        for (const auto& oneShot : _oneShots) {
+    if (_playback.paused) {
+        _playback.paused = false;
+        for (const auto& oneShot : _playback.oneShots) {
             oneShot.voice.Resume();
         }
     }
-    _playing = true;
-    _playPitch = _pitch;
-    _positionNs = 0;
-    _delayNs = delaySeconds > 0 ? static_cast<std::int64_t>(std::llround(static_cast<double>(delaySeconds) * 1e9)) : 0;
-    _clockNs = NowNs();
-    if (_delayNs == 0) {
+    _playback.playing = true;
+    _playback.playPitch = _pitch;
+    _playback.positionNs = 0;
+    _playback.delayNs =
+        delaySeconds > 0 ? static_cast<std::int64_t>(std::llround(static_cast<double>(delaySeconds) * 1e9)) : 0;
+    _playback.clockNs = NowNs();
+    if (_playback.delayNs == 0) {
         StartVoice();
     }
 }
@@ -124,48 +121,48 @@ void AudioSource::PlayOneShot(AudioClipPtr clip, float volumeScale) {
         Core::Console::Warning("AudioSource: cannot play '" + clip->Name() + "' on a disabled source");
         return;
     }
-    if (!_playing && _oneShots.empty()) {
-        _clockNs = NowNs();
+    if (!_playback.playing && _playback.oneShots.empty()) {
+        _playback.clockNs = NowNs();
     }
     OneShot oneShot{clip, std::max(0.f, volumeScale), _pitch, 0, {}};
     oneShot.remainingNs = clip->LengthNs();
     oneShot.voice.Start(clip, false, EffectiveGain() * oneShot.volumeScale, oneShot.pitch);
-    if (_paused) {
+    if (_playback.paused) {
         oneShot.voice.Pause();
     }
-    _oneShots.push_back(std::move(oneShot));
+    _playback.oneShots.push_back(std::move(oneShot));
 }
 
 void AudioSource::Pause() {
-    if (_paused || (!_playing && _oneShots.empty())) {
+    if (_playback.paused || (!_playback.playing && _playback.oneShots.empty())) {
         return;
     }
-    _paused = true;
-    _voice.Pause();
-    for (const auto& oneShot : _oneShots) {
+    _playback.paused = true;
+    _playback.voice.Pause();
+    for (const auto& oneShot : _playback.oneShots) {
         oneShot.voice.Pause();
     }
 }
 
 void AudioSource::UnPause() {
-    if (!_paused) {
+    if (!_playback.paused) {
         return;
     }
-    _paused = false;
-    _clockNs = NowNs();
-    _voice.Resume();
-    for (const auto& oneShot : _oneShots) {
+    _playback.paused = false;
+    _playback.clockNs = NowNs();
+    _playback.voice.Resume();
+    for (const auto& oneShot : _playback.oneShots) {
         oneShot.voice.Resume();
     }
 }
 
 void AudioSource::Stop() {
     StopClip();
-    for (auto& oneShot : _oneShots) {
+    for (auto& oneShot : _playback.oneShots) {
         oneShot.voice.Stop();
     }
-    _oneShots.clear();
-    _paused = false;
+    _playback.oneShots.clear();
+    _playback.paused = false;
 }
 
 float AudioSource::EffectiveGain() const {
@@ -187,9 +184,9 @@ void AudioSource::OnDisable() {
 
 void AudioSource::Update() {
     const auto now = NowNs();
-    const auto elapsed = std::max<std::int64_t>(0, now - _clockNs);
-    _clockNs = now;
-    if (!_paused) {
+    const auto elapsed = std::max<std::int64_t>(0, now - _playback.clockNs);
+    _playback.clockNs = now;
+    if (!_playback.paused) {
         Advance(elapsed);
         AdvanceOneShots(elapsed);
     }
@@ -197,71 +194,71 @@ void AudioSource::Update() {
 }
 
 void AudioSource::StartVoice() {
-    _voiceLoops = _loop;
-    _pushedGain = EffectiveGain();
-    _voice.Start(_clip, _voiceLoops, _pushedGain, _playPitch);
+    _playback.voiceLoops = _loop;
+    _playback.pushedGain = EffectiveGain();
+    _playback.voice.Start(_clip, _playback.voiceLoops, _playback.pushedGain, _playback.playPitch);
 }
 
 void AudioSource::StopClip() {
-    _voice.Stop();
-    _playing = false;
-    _delayNs = 0;
-    _positionNs = 0;
-    if (_oneShots.empty()) {
-        _paused = false;
+    _playback.voice.Stop();
+    _playback.playing = false;
+    _playback.delayNs = 0;
+    _playback.positionNs = 0;
+    if (_playback.oneShots.empty()) {
+        _playback.paused = false;
     }
 }
 
 void AudioSource::Advance(std::int64_t elapsedNs) {
-    if (!_playing || !_clip) {
+    if (!_playback.playing || !_clip) {
         return;
     }
-    if (_delayNs > 0) {
-        const auto waited = std::min(_delayNs, elapsedNs);
-        _delayNs -= waited;
+    if (_playback.delayNs > 0) {
+        const auto waited = std::min(_playback.delayNs, elapsedNs);
+        _playback.delayNs -= waited;
         elapsedNs -= waited;
-        if (_delayNs > 0) {
+        if (_playback.delayNs > 0) {
             return;
         }
         StartVoice();
     }
-    _positionNs += Scale(elapsedNs, _playPitch);
+    _playback.positionNs += Scale(elapsedNs, _playback.playPitch);
     const auto length = _clip->LengthNs();
-    if (_positionNs < length) {
+    if (_playback.positionNs < length) {
         return;
     }
     if (!_loop) {
         StopClip();
         return;
     }
-    _positionNs = length > 0 ? _positionNs % length : 0;
+    _playback.positionNs = length > 0 ? _playback.positionNs % length : 0;
     // Looping was switched on after the voice started: the voice has ended, so start a looping one.
-    if (!_voiceLoops) {
+    if (!_playback.voiceLoops) {
         StartVoice();
     }
 }
 
 void AudioSource::AdvanceOneShots(std::int64_t elapsedNs) {
-    for (auto& oneShot : _oneShots) {
+    for (auto& oneShot : _playback.oneShots) {
         oneShot.remainingNs -= Scale(elapsedNs, oneShot.pitch);
         if (oneShot.remainingNs <= 0) {
             oneShot.voice.Stop();
         }
     }
-    std::erase_if(_oneShots, [](const OneShot& oneShot) { return oneShot.remainingNs <= 0; });
-    if (!_playing && _oneShots.empty()) {
-        _paused = false;
+    std::erase_if(_playback.oneShots, [](const OneShot& oneShot) { return oneShot.remainingNs <= 0; });
+    if (!_playback.playing && _playback.oneShots.empty()) {
+        _playback.paused = false;
     }
 }
 
 void AudioSource::PushGain() {
     const float gain = EffectiveGain();
-    if (gain == _pushedGain) {
+    if (gain == _playback.pushedGain) {
         return;
     }
-    _pushedGain = gain;
-    _voice.SetGain(gain);
-    for (const auto& oneShot : _oneShots) {
+    _playback.pushedGain = gain;
+    _playback.voice.SetGain(gain);
+    for (const auto& oneShot : _playback.oneShots) {
         oneShot.voice.SetGain(gain * oneShot.volumeScale);
     }
 }

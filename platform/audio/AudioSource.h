@@ -4,6 +4,7 @@
 #include "platform/audio/AudioMixerGroup.h"
 #include "platform/audio/IAudioBackend.h"
 #include "platform/engine/Component.h"
+#include "platform/engine/PerInstance.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -23,7 +24,7 @@ class AudioSource final : public Engine::ComponentT<AudioSource> {
 public:
     AudioSource() = default;
     // A copy takes the settings, not what is playing.
-    AudioSource(const AudioSource& other);
+    AudioSource(const AudioSource& other) = default;
     ~AudioSource() override;
 
     const AudioClipPtr& Clip() const noexcept { return _clip; }
@@ -60,16 +61,16 @@ public:
     void Stop();
 
     // The clip is playing or waiting for its delay, and not paused.
-    bool IsPlaying() const noexcept { return _playing && !_paused; }
-    bool IsPaused() const noexcept { return _paused; }
+    bool IsPlaying() const noexcept { return _playback.playing && !_playback.paused; }
+    bool IsPaused() const noexcept { return _playback.paused; }
     // Seconds into the clip (0 while the delay runs).
-    float Time() const noexcept { return static_cast<float>(static_cast<double>(_positionNs) / 1e9); }
-    std::int64_t TimeNs() const noexcept { return _positionNs; }
-    std::size_t OneShotCount() const noexcept { return _oneShots.size(); }
+    float Time() const noexcept { return static_cast<float>(static_cast<double>(_playback.positionNs) / 1e9); }
+    std::int64_t TimeNs() const noexcept { return _playback.positionNs; }
+    std::size_t OneShotCount() const noexcept { return _playback.oneShots.size(); }
     // Volume times the mixer groups' gains; 0 when muted.
     float EffectiveGain() const;
     // The backend's voice of the clip, 0 while nothing sounds.
-    IAudioBackend::VoiceId Voice() const noexcept { return _voice.id; }
+    IAudioBackend::VoiceId Voice() const noexcept { return _playback.voice.id; }
 
 protected:
     void OnEnable() override;
@@ -110,17 +111,21 @@ private:
     bool _mute = false;
     bool _playOnAwake = true;
 
-    // The clip plays (or waits for its delay); independent of the pause, which holds one-shots too.
-    bool _playing = false;
-    bool _paused = false;
-    std::int64_t _delayNs = 0;
-    std::int64_t _positionNs = 0;
-    std::int64_t _clockNs = 0;
-    float _playPitch = 1.f;
-    VoiceRef _voice;
-    bool _voiceLoops = false;
-    float _pushedGain = -1.f;
-    std::vector<OneShot> _oneShots;
+    // What is playing; a copy starts silent.
+    struct Playback {
+        // The clip plays (or waits for its delay); independent of the pause, which holds one-shots too.
+        bool playing = false;
+        bool paused = false;
+        std::int64_t delayNs = 0;
+        std::int64_t positionNs = 0;
+        std::int64_t clockNs = 0;
+        float playPitch = 1.f;
+        VoiceRef voice;
+        bool voiceLoops = false;
+        float pushedGain = -1.f;
+        std::vector<OneShot> oneShots;
+    };
+    Engine::PerInstance<Playback> _playback;
 };
 
 } // namespace Platform::Audio

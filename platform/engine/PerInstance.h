@@ -11,11 +11,15 @@ namespace Platform::Engine {
 //
 //     PerInstance<Core::Event<>> Clicked;          // used like the event itself: Clicked.Subscribe(...)
 //
-// It derives from T, so the member is used exactly like a T.
+// It derives from T, so the member is used exactly like a T, assignment of a T included:
+//
+//     PerInstance<Core::Subscription> _click;
+//     _click = button.OnClick.Subscribe(...);
+//
+// Assigning another PerInstance keeps this one's value, as copying does.
 template <class T>
 class PerInstance : public T {
-    static_assert(std::is_class_v<T> && std::is_default_constructible_v<T>,
-                  "PerInstance holds a default-constructible class type");
+    static_assert(std::is_class_v<T>, "PerInstance holds a class type");
 
 public:
     PerInstance() = default;
@@ -23,8 +27,12 @@ public:
     requires(sizeof...(Args) > 0 && std::is_constructible_v<T, Args&&...>) explicit PerInstance(Args&&... args)
         : T(std::forward<Args>(args)...) {}
 
-    PerInstance(const PerInstance&) : T() {}
+    // Checked here rather than on the class, so that T may be a struct nested in the component.
+    PerInstance(const PerInstance&) : T() {
+        static_assert(std::is_default_constructible_v<T>, "PerInstance holds a default-constructible class type");
+    }
     PerInstance& operator=(const PerInstance&) { return *this; }
+    using T::operator=;
 };
 
 } // namespace Platform::Engine

@@ -9,9 +9,30 @@ namespace Platform::Net {
 
 using HttpHeaders = std::vector<std::pair<std::string, std::string>>;
 
+enum class HttpMethod { Get, Head, Post, Put, Patch, Delete };
+
+// The method as the request line spells it: "GET", "HEAD", "POST", "PUT", "PATCH", "DELETE".
+constexpr const char* WireName(HttpMethod method) noexcept {
+    switch (method) {
+    case HttpMethod::Get:
+        return "GET";
+    case HttpMethod::Head:
+        return "HEAD";
+    case HttpMethod::Post:
+        return "POST";
+    case HttpMethod::Put:
+        return "PUT";
+    case HttpMethod::Patch:
+        return "PATCH";
+    case HttpMethod::Delete:
+        return "DELETE";
+    }
+    return "GET";
+}
+
 // One request as it goes on the wire. The body is sent as given, also for GET.
 struct HttpRequest {
-    std::string method = "GET";
+    HttpMethod method = HttpMethod::Get;
     // Absolute http or https address.
     std::string url{};
     HttpHeaders headers{};

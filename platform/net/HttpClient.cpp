@@ -143,17 +143,19 @@ Tasks::Task<HttpResponse> HttpClient::SendAsync(HttpRequest request, Tasks::Canc
     Check(curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &WriteHeader));
     Check(curl_easy_setopt(easy, CURLOPT_HEADERDATA, &transfer->response.headers));
 
-    if (req.method == "HEAD") {
+    const bool carriesBody =
+        req.method == HttpMethod::Post || req.method == HttpMethod::Put || req.method == HttpMethod::Patch;
+    if (req.method == HttpMethod::Head) {
         Check(curl_easy_setopt(easy, CURLOPT_NOBODY, 1L));
-    } else if (!req.body.empty() || req.method == "POST" || req.method == "PUT" || req.method == "PATCH") {
+    } else if (!req.body.empty() || carriesBody) {
         // An empty body still says so (Content-Length: 0); servers wait for one on these methods.
         Check(curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(req.body.size())));
         Check(curl_easy_setopt(easy, CURLOPT_POSTFIELDS, req.body.data()));
-        if (req.method != "POST") {
-            Check(curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, req.method.c_str()));
+        if (req.method != HttpMethod::Post) {
+            Check(curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, WireName(req.method)));
         }
-    } else if (req.method != "GET") {
-        Check(curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, req.method.c_str()));
+    } else if (req.method != HttpMethod::Get) {
+        Check(curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, WireName(req.method)));
     }
 
     for (const auto& [name, value] : req.headers) {

@@ -67,7 +67,7 @@ bool WorldShape2D::Overlaps(const WorldShape2D& other) const {
 
 std::vector<Collider2D*> Collider2D::TriggerContacts() const {
     std::vector<Collider2D*> result;
-    for (const auto& contact : _contacts) {
+    for (const auto& contact : _runtime.contacts) {
         if (auto* other = contact.Get()) {
             result.push_back(other);
         }

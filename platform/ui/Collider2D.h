@@ -2,6 +2,7 @@
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Math.h"
+#include "platform/engine/PerInstance.h"
 #include "platform/engine/Ref.h"
 
 #include <vector>
@@ -46,7 +47,7 @@ public:
 protected:
     Collider2D() = default;
     // A copy takes the configuration only; contacts and registration belong to the original.
-    Collider2D(const Collider2D& other) noexcept : Component(other), Offset(other.Offset), IsTrigger(other.IsTrigger) {}
+    Collider2D(const Collider2D& other) = default;
 
     void OnEnable() override;
     void OnDisable() override;
@@ -54,8 +55,12 @@ protected:
 private:
     friend class Physics2D;
 
-    std::vector<Engine::Ref<Collider2D>> _contacts;
-    Engine::Engine* _engine = nullptr;
+    // The physics registration and the trigger contacts; a copy starts without them.
+    struct Runtime {
+        std::vector<Engine::Ref<Collider2D>> contacts;
+        Engine::Engine* engine = nullptr;
+    };
+    Engine::PerInstance<Runtime> _runtime;
 };
 
 } // namespace Platform::Ui

@@ -60,9 +60,6 @@ Engine::GameObject* CommonRoot(Engine::GameObject* a, Engine::GameObject* b) {
 
 } // namespace
 
-EventSystem::EventSystem(const EventSystem& other)
-    : ComponentT<EventSystem>(other), _input(other._input), _dragThreshold(other._dragThreshold) {}
-
 EventSystem::~EventSystem() {
     std::erase(EnabledSystems(), this);
 }
@@ -85,7 +82,7 @@ void EventSystem::OnEnable() {
     std::erase(EnabledSystems(), this);
     EnabledSystems().push_back(this);
     if (auto* engine = Engine::Engine::Current()) {
-        _inputPhase = engine->AddPhaseHandler(Engine::FramePhase::Input, [this] {
+        _runtime.inputPhase = engine->AddPhaseHandler(Engine::FramePhase::Input, [this] {
             if (Current() == this) {
                 Process();
             }
@@ -94,30 +91,30 @@ void EventSystem::OnEnable() {
 }
 
 void EventSystem::OnDisable() {
-    _inputPhase.Dispose();
+    _runtime.inputPhase.Dispose();
     std::erase(EnabledSystems(), this);
-    auto pointers = std::exchange(_pointers, {});
+    auto pointers = std::exchange(_runtime.pointers, {});
     for (auto& [id, state] : pointers) {
         if (state->present) {
             Cancel(*state);
         }
     }
-    _ignoredPointers.clear();
-    _keyboard.clear();
+    _runtime.ignoredPointers.clear();
+    _runtime.keyboard.clear();
     SetSelectedGameObject(nullptr);
 }
 
 void EventSystem::SetSelectedGameObject(Engine::GameObject* selected) {
-    if (_selecting || selected == _selected.Get()) {
+    if (_runtime.selecting || selected == _runtime.selected.Get()) {
         return;
     }
-    _selecting = true;
+    _runtime.selecting = true;
     BaseEventData data(this);
-    auto previous = _selected;
-    _selected = selected;
+    auto previous = _runtime.selected;
+    _runtime.selected = selected;
     ExecuteEvents::Execute(previous.Get(), data, &IDeselectHandler::OnDeselect);
-    ExecuteEvents::Execute(_selected.Get(), data, &ISelectHandler::OnSelect);
-    _selecting = false;
+    ExecuteEvents::Execute(_runtime.selected.Get(), data, &ISelectHandler::OnSelect);
+    _runtime.selecting = false;
 }
 
 void EventSystem::RaycastAll(const PointerEventData& eventData, std::vector<RaycastResult>& results) const {
@@ -177,8 +174,8 @@ std::vector<RaycastResult> EventSystem::RaycastAll(Engine::Vector2 screenPositio
 }
 
 const PointerEventData* EventSystem::GetPointerEventData(int pointerId) const {
-    auto found = _pointers.find(pointerId);
-    return found != _pointers.end() && found->second->present ? found->second->data.get() : nullptr;
+    auto found = _runtime.pointers.find(pointerId);
+    return found != _runtime.pointers.end() && found->second->present ? found->second->data.get() : nullptr;
 }
 
 bool EventSystem::IsPointerOverGameObject(int pointerId) const {
@@ -192,16 +189,16 @@ void EventSystem::FeedText(std::string_view utf8) {
 
 void EventSystem::FeedText(std::u32string text) {
     if (!text.empty()) {
-        _keyboard.push_back(KeyboardItem{std::move(text), std::nullopt});
+        _runtime.keyboard.push_back(KeyboardItem{std::move(text), std::nullopt});
     }
 }
 
 void EventSystem::FeedKey(KeyCode key) {
-    _keyboard.push_back(KeyboardItem{{}, key});
+    _runtime.keyboard.push_back(KeyboardItem{{}, key});
 }
 
 bool EventSystem::IsTextInputActive() const {
-    auto* selected = _selected.Get();
+    auto* selected = _runtime.selected.Get();
     if (!selected) {
         return false;
     }
@@ -224,9 +221,9 @@ void EventSystem::Process() {
 }
 
 void EventSystem::DeliverKeyboard() {
-    auto items = std::exchange(_keyboard, {});
+    auto items = std::exchange(_runtime.keyboard, {});
     for (const auto& item : items) {
-        ExecuteEvents::Execute<ITextInputHandler>(_selected.Get(), [&item](ITextInputHandler& handler) {
+        ExecuteEvents::Execute<ITextInputHandler>(_runtime.selected.Get(), [&item](ITextInputHandler& handler) {
             if (item.key) {
                 handler.OnKeyDown(*item.key);
             } else {
@@ -237,29 +234,29 @@ void EventSystem::DeliverKeyboard() {
 }
 
 bool EventSystem::AnyPressedExcept(int pointerId) const {
-    return std::any_of(_pointers.begin(), _pointers.end(),
+    return std::any_of(_runtime.pointers.begin(), _runtime.pointers.end(),
                        [pointerId](const auto& entry) { return entry.first != pointerId && entry.second->pressed; });
 }
 
 void EventSystem::ProcessSample(const PointerSample& sample) {
     const int id = sample.PointerId;
     const bool ends = sample.Phase == PointerPhase::Up || sample.Phase == PointerPhase::Leave;
-    if (_ignoredPointers.contains(id)) {
+    if (_runtime.ignoredPointers.contains(id)) {
         if (ends) {
-            _ignoredPointers.erase(id);
+            _runtime.ignoredPointers.erase(id);
         }
         return;
     }
     if (sample.Phase == PointerPhase::Down && !MultiTouchEnabled() && AnyPressedExcept(id)) {
-        _ignoredPointers.insert(id);
+        _runtime.ignoredPointers.insert(id);
         return;
     }
-    auto found = _pointers.find(id);
-    if (found == _pointers.end()) {
+    auto found = _runtime.pointers.find(id);
+    if (found == _runtime.pointers.end()) {
         auto created = std::make_shared<PointerState>();
         created->data = std::make_shared<PointerEventData>(this);
         created->data->PointerId = id;
-        found = _pointers.emplace(id, std::move(created)).first;
+        found = _runtime.pointers.emplace(id, std::move(created)).first;
     }
     // Held: handlers may disable this event system, which drops its pointers.
     const auto state = found->second;

@@ -2,6 +2,7 @@
 
 #include "platform/core/Subscription.h"
 #include "platform/engine/Component.h"
+#include "platform/engine/PerInstance.h"
 #include "platform/engine/Ref.h"
 #include "platform/ui/EventData.h"
 #include "platform/ui/EventHandlers.h"
@@ -41,7 +42,6 @@ public:
 
     EventSystem() = default;
     // Copies the configuration; pointers, selection and registration belong to the original.
-    EventSystem(const EventSystem& other);
     ~EventSystem() override;
 
     static EventSystem* Current();
@@ -54,11 +54,11 @@ public:
     int PixelDragThreshold() const noexcept { return _dragThreshold; }
     void SetPixelDragThreshold(int pixels) noexcept { _dragThreshold = pixels < 0 ? 0 : pixels; }
 
-    Engine::GameObject* CurrentSelectedGameObject() const noexcept { return _selected.Get(); }
+    Engine::GameObject* CurrentSelectedGameObject() const noexcept { return _runtime.selected.Get(); }
     // Deselects the previous object and selects the new one (null clears); ignored while a selection change
     // is under way.
     void SetSelectedGameObject(Engine::GameObject* selected);
-    bool AlreadySelecting() const noexcept { return _selecting; }
+    bool AlreadySelecting() const noexcept { return _runtime.selecting; }
 
     // Every hit of every enabled raycaster, front to back: overlay canvases first, then by camera depth,
     // sorting order and distance; hits of one raycaster keep its order.
@@ -109,12 +109,16 @@ private:
 
     std::shared_ptr<IPointerInput> _input;
     int _dragThreshold = DefaultDragThreshold;
-    std::map<int, std::shared_ptr<PointerState>> _pointers;
-    std::set<int> _ignoredPointers;
-    Engine::Ref<Engine::GameObject> _selected;
-    bool _selecting = false;
-    std::vector<KeyboardItem> _keyboard;
-    Core::Subscription _inputPhase;
+    // What the event system tracks while it runs; a copy starts without it.
+    struct Runtime {
+        std::map<int, std::shared_ptr<PointerState>> pointers;
+        std::set<int> ignoredPointers;
+        Engine::Ref<Engine::GameObject> selected;
+        bool selecting = false;
+        std::vector<KeyboardItem> keyboard;
+        Core::Subscription inputPhase;
+    };
+    Engine::PerInstance<Runtime> _runtime;
 };
 
 } // namespace Platform::Ui

@@ -97,7 +97,7 @@ std::vector<Collider2D*> Physics2D::OverlapCircleAll(Engine::Vector2 center, flo
 
 void Physics2D::Register(Collider2D& collider) {
     auto* engine = Engine::Engine::Current();
-    if (!engine || collider._engine) {
+    if (!engine || collider._runtime.engine) {
         return;
     }
     auto* entry = Find(engine);
@@ -114,11 +114,11 @@ void Physics2D::Register(Collider2D& collider) {
         Registry().push_back(std::move(created));
     }
     entry->colliders.push_back(&collider);
-    collider._engine = engine;
+    collider._runtime.engine = engine;
 }
 
 void Physics2D::Unregister(Collider2D& collider) {
-    auto* engine = std::exchange(collider._engine, nullptr);
+    auto* engine = std::exchange(collider._runtime.engine, nullptr);
     if (!engine) {
         return;
     }
@@ -129,11 +129,12 @@ void Physics2D::Unregister(Collider2D& collider) {
         }
     }
     // Contacts end with the collider; each side hears of it while both still exist.
-    auto contacts = std::exchange(collider._contacts, {});
+    auto contacts = std::exchange(collider._runtime.contacts, {});
     for (const auto& contact : contacts) {
         if (auto* other = contact.Get()) {
             // A destroyed collider's refs already read empty.
-            std::erase_if(other->_contacts, [&collider](const auto& ref) { return !ref || ref.Get() == &collider; });
+            std::erase_if(other->_runtime.contacts,
+                          [&collider](const auto& ref) { return !ref || ref.Get() == &collider; });
             RaiseExit(*other, collider);
             RaiseExit(collider, *other);
         }
@@ -148,8 +149,8 @@ void Physics2D::UpdateTriggers() {
     // Handlers may enable, disable or destroy colliders; work from held references.
     std::vector<Engine::Ref<Collider2D>> colliders(entry->colliders.begin(), entry->colliders.end());
     const auto qualifies = [](const Collider2D& a, const Collider2D& b) {
-        return a._engine && b._engine && (a.IsTrigger || b.IsTrigger) && &a.GetGameObject() != &b.GetGameObject() &&
-               a.Overlaps(b);
+        return a._runtime.engine && b._runtime.engine && (a.IsTrigger || b.IsTrigger) &&
+               &a.GetGameObject() != &b.GetGameObject() && a.Overlaps(b);
     };
 
     for (const auto& ref : colliders) {
@@ -157,15 +158,15 @@ void Physics2D::UpdateTriggers() {
         if (!self) {
             continue;
         }
-        std::erase_if(self->_contacts, [](const auto& contact) { return !contact; });
-        auto contacts = self->_contacts;
+        std::erase_if(self->_runtime.contacts, [](const auto& contact) { return !contact; });
+        auto contacts = self->_runtime.contacts;
         for (const auto& contact : contacts) {
             auto* other = contact.Get();
             if (!other || !IsContact(*self, *other) || qualifies(*self, *other)) {
                 continue;
             }
-            std::erase_if(self->_contacts, [other](const auto& r) { return r.Get() == other; });
-            std::erase_if(other->_contacts, [self](const auto& r) { return r.Get() == self; });
+            std::erase_if(self->_runtime.contacts, [other](const auto& r) { return r.Get() == other; });
+            std::erase_if(other->_runtime.contacts, [self](const auto& r) { return r.Get() == self; });
             RaiseExit(*self, *other);
             RaiseExit(*other, *self);
         }
@@ -178,8 +179,8 @@ void Physics2D::UpdateTriggers() {
             if (!a || !b || IsContact(*a, *b) || !qualifies(*a, *b)) {
                 continue;
             }
-            a->_contacts.emplace_back(b);
-            b->_contacts.emplace_back(a);
+            a->_runtime.contacts.emplace_back(b);
+            b->_runtime.contacts.emplace_back(a);
             RaiseEnter(*a, *b);
             RaiseEnter(*b, *a);
         }

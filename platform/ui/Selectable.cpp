@@ -24,20 +24,6 @@ Engine::Color ColorBlock::ColorOf(SelectionState state) const {
     return Engine::Color::White();
 }
 
-void Selectable::SetInteractable(bool interactable) {
-    if (_interactable == interactable) {
-        return;
-    }
-    _interactable = interactable;
-    if (!interactable) {
-        auto* eventSystem = EventSystem::Current();
-        if (eventSystem && eventSystem->CurrentSelectedGameObject() == &GetGameObject()) {
-            eventSystem->SetSelectedGameObject(nullptr);
-        }
-    }
-    EvaluateAndTransitionToSelectionState();
-}
-
 void Selectable::SetColors(const ColorBlock& colors) {
     _colors = colors;
     EvaluateAndTransitionToSelectionState();
@@ -59,78 +45,12 @@ void Selectable::SetTargetGraphic(Render::Graphic* graphic) {
     EvaluateAndTransitionToSelectionState();
 }
 
-SelectionState ResolveSelectionState(bool interactable, bool pointerDown, bool hasSelection, bool pointerInside) {
-    if (!interactable) {
-        return SelectionState::Disabled;
-    }
-    if (pointerDown) {
-        return SelectionState::Pressed;
-    }
-    if (hasSelection) {
-        return SelectionState::Selected;
-    }
-    if (pointerInside) {
-        return SelectionState::Highlighted;
-    }
-    return SelectionState::Normal;
-}
-
 bool Selectable::IsInteractable() const {
-    return _interactable && (!HasGameObject() || Engine::CanvasGroup::CombinedInteractable(GetGameObject()));
-}
-
-SelectionState Selectable::CurrentSelectionState() const {
-    return ResolveSelectionState(IsInteractable(), _runtime.pointerDown, _runtime.hasSelection, _runtime.pointerInside);
-}
-
-void Selectable::Select() {
-    auto* eventSystem = EventSystem::Current();
-    if (eventSystem && !eventSystem->AlreadySelecting()) {
-        eventSystem->SetSelectedGameObject(&GetGameObject());
-    }
+    return Interactable() && (!HasGameObject() || Engine::CanvasGroup::CombinedInteractable(GetGameObject()));
 }
 
 bool Selectable::MayReact(const PointerEventData& eventData) const {
     return eventData.Button == PointerButton::Left && IsActiveAndEnabled() && IsInteractable();
-}
-
-void Selectable::OnPointerDown(PointerEventData& eventData) {
-    if (eventData.Button != PointerButton::Left) {
-        return;
-    }
-    if (IsInteractable()) {
-        Select();
-    }
-    _runtime.pointerDown = true;
-    EvaluateAndTransitionToSelectionState();
-}
-
-void Selectable::OnPointerUp(PointerEventData& eventData) {
-    if (eventData.Button != PointerButton::Left) {
-        return;
-    }
-    _runtime.pointerDown = false;
-    EvaluateAndTransitionToSelectionState();
-}
-
-void Selectable::OnPointerEnter(PointerEventData& /*eventData*/) {
-    _runtime.pointerInside = true;
-    EvaluateAndTransitionToSelectionState();
-}
-
-void Selectable::OnPointerExit(PointerEventData& /*eventData*/) {
-    _runtime.pointerInside = false;
-    EvaluateAndTransitionToSelectionState();
-}
-
-void Selectable::OnSelect(BaseEventData& /*eventData*/) {
-    _runtime.hasSelection = true;
-    EvaluateAndTransitionToSelectionState();
-}
-
-void Selectable::OnDeselect(BaseEventData& /*eventData*/) {
-    _runtime.hasSelection = false;
-    EvaluateAndTransitionToSelectionState();
 }
 
 void Selectable::Awake() {
@@ -140,16 +60,14 @@ void Selectable::Awake() {
 }
 
 void Selectable::OnEnable() {
-    _runtime.pointerDown = false;
+    ForgetPress();
     auto* eventSystem = EventSystem::Current();
-    _runtime.hasSelection = eventSystem && eventSystem->CurrentSelectedGameObject() == &GetGameObject();
+    Flags().hasSelection = eventSystem && eventSystem->CurrentSelectedGameObject() == &GetGameObject();
     ShowState(CurrentSelectionState(), true);
 }
 
 void Selectable::OnDisable() {
-    _runtime.pointerDown = false;
-    _runtime.pointerInside = false;
-    _runtime.hasSelection = false;
+    ForgetPointer();
     _runtime.hasShownState = false;
     InstantClearState();
 }

@@ -5,14 +5,9 @@
 #include "platform/engine/PerInstance.h"
 #include "platform/engine/Ref.h"
 #include "platform/render/Graphic.h"
-#include "platform/ui/EventHandlers.h"
+#include "platform/ui/PointerControl.h"
 
 namespace Platform::Ui {
-
-enum class SelectionState { Normal, Highlighted, Pressed, Selected, Disabled };
-
-// The look a control takes from its pointer and selection state: disabled, then pressed, selected, hovered.
-SelectionState ResolveSelectionState(bool interactable, bool pointerDown, bool hasSelection, bool pointerInside);
 
 enum class SelectableTransition { None, ColorTint };
 
@@ -27,14 +22,12 @@ struct ColorBlock {
     float FadeDuration = 0.1f;
 
     Engine::Color ColorOf(SelectionState state) const;
+    bool operator==(const ColorBlock&) const = default;
 };
 
 namespace Detail {
 // What a Selectable learns while it runs; a copy starts without it.
 struct SelectableRuntime {
-    bool pointerInside = false;
-    bool pointerDown = false;
-    bool hasSelection = false;
     bool hasShownState = false;
     SelectionState shownState = SelectionState::Normal;
     bool fading = false;
@@ -52,17 +45,8 @@ struct SelectableRuntime {
 //
 // State: Disabled when not interactable, else Pressed while the primary pointer is down on it, else Selected
 // while the event system has it selected, else Highlighted while a pointer is over it, else Normal.
-class Selectable : public Engine::Component,
-                   public IPointerDownHandler,
-                   public IPointerUpHandler,
-                   public IPointerEnterHandler,
-                   public IPointerExitHandler,
-                   public ISelectHandler,
-                   public IDeselectHandler {
+class Selectable : public SelectableControl {
 public:
-    bool Interactable() const noexcept { return _interactable; }
-    // Switching off also gives up the event system's selection.
-    void SetInteractable(bool interactable);
     const ColorBlock& Colors() const noexcept { return _colors; }
     void SetColors(const ColorBlock& colors);
     SelectableTransition Transition() const noexcept { return _transition; }
@@ -70,21 +54,7 @@ public:
     Render::Graphic* TargetGraphic() const noexcept { return _targetGraphic.Get(); }
     void SetTargetGraphic(Render::Graphic* graphic);
 
-    virtual bool IsInteractable() const;
-    SelectionState CurrentSelectionState() const;
-    bool IsPointerInside() const noexcept { return _runtime.pointerInside; }
-    bool IsPointerDown() const noexcept { return _runtime.pointerDown; }
-    bool HasSelection() const noexcept { return _runtime.hasSelection; }
-
-    // Makes this the event system's selected object.
-    virtual void Select();
-
-    void OnPointerDown(PointerEventData& eventData) override;
-    void OnPointerUp(PointerEventData& eventData) override;
-    void OnPointerEnter(PointerEventData& eventData) override;
-    void OnPointerExit(PointerEventData& eventData) override;
-    void OnSelect(BaseEventData& eventData) override;
-    void OnDeselect(BaseEventData& eventData) override;
+    bool IsInteractable() const override;
 
 protected:
     Selectable() = default;
@@ -103,12 +73,12 @@ protected:
     void EvaluateAndTransitionToSelectionState();
     // Active, enabled, interactable and the primary button.
     bool MayReact(const PointerEventData& eventData) const;
+    void OnPointerStateChanged() override { EvaluateAndTransitionToSelectionState(); }
 
 private:
     void ShowState(SelectionState state, bool instant);
     void StartColorTween(Engine::Color target, bool instant);
 
-    bool _interactable = true;
     ColorBlock _colors;
     SelectableTransition _transition = SelectableTransition::ColorTint;
     Engine::Ref<Render::Graphic> _targetGraphic;

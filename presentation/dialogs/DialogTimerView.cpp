@@ -8,33 +8,32 @@ namespace Quillmoor::Fablegrove::Dialogs {
 using Platform::Core::DateTime;
 
 void DialogTimerView::Start() {
-    _isStarted = true;
-    if (_isActive && !_timerUpdateDisposable.IsActive()) {
+    _runtime.isStarted = true;
+    if (_runtime.isActive && !_runtime.timerUpdateDisposable.IsActive()) {
         Subscribe();
     }
 }
 
 void DialogTimerView::OnDestroy() {
-    _timerUpdateDisposable.Dispose();
+    _runtime.timerUpdateDisposable.Dispose();
 }
 
 void DialogTimerView::Subscribe() {
-    static_cast<Platform::Core::Subscription&>(_timerUpdateDisposable) =
-        CustomTime::TimedExecution::OneSecondTicked().Subscribe([this] { UpdateTimer(); });
+    _runtime.timerUpdateDisposable = CustomTime::TimedExecution::OneSecondTicked().Subscribe([this] { UpdateTimer(); });
 }
 
 void DialogTimerView::SetTimerActive(bool active) {
     if (!TimerLabel) {
         return;
     }
-    _timerUpdateDisposable.Dispose();
-    _isActive = active;
+    _runtime.timerUpdateDisposable.Dispose();
+    _runtime.isActive = active;
     if (!active) {
-        _endTime = DateTime::MinValue;
+        _runtime.endTime = DateTime::MinValue;
         return;
     }
-    if (_isStarted) {
-        if (_endTime < DateTime::UtcNow()) {
+    if (_runtime.isStarted) {
+        if (_runtime.endTime < DateTime::UtcNow()) {
             UpdateTimer();
         } else {
             Subscribe();
@@ -46,16 +45,16 @@ void DialogTimerView::UpdateTimer() {
     if (!TimerLabel) {
         return;
     }
-    if (!_defaultTimerText) {
-        _defaultTimerText = TimerLabel->Value;
+    if (!_runtime.defaultTimerText) {
+        _runtime.defaultTimerText = TimerLabel->Value;
     }
     const auto now = DateTime::UtcNow();
-    TimerLabel->Value =
-        _endTime < now ? *_defaultTimerText : Common::DateTimeTools::GetRemainingTimeText(now, _endTime);
+    TimerLabel->Value = _runtime.endTime < now ? *_runtime.defaultTimerText
+                                               : Common::DateTimeTools::GetRemainingTimeText(now, _runtime.endTime);
 }
 
 void DialogTimerView::SetEndTime(DateTime endTime) {
-    _endTime = endTime;
+    _runtime.endTime = endTime;
     UpdateTimer();
 }
 

@@ -12,13 +12,21 @@
 
 namespace Quillmoor::Fablegrove::Dialogs {
 
+namespace Detail {
+// What a timer view learns while it runs; a copy starts without it.
+struct DialogTimerRuntime {
+    Platform::Core::DateTime endTime = Platform::Core::DateTime::MinValue;
+    Platform::Core::Subscription timerUpdateDisposable;
+    bool isStarted = false;
+    bool isActive = false;
+    std::optional<std::string> defaultTimerText;
+};
+} // namespace Detail
+
 // A countdown on a dialog template, redrawn on the one-second tick. Past its end it shows the template's
 // own text.
 class DialogTimerView final : public Platform::Engine::ComponentT<DialogTimerView> {
 public:
-    DialogTimerView() = default;
-    DialogTimerView(const DialogTimerView& other) : ComponentT(other), TimerLabel(other.TimerLabel) {}
-
     // Editor-set.
     Platform::Engine::Ref<Platform::Render::Text> TimerLabel;
 
@@ -33,11 +41,7 @@ private:
     void Subscribe();
     void UpdateTimer();
 
-    Platform::Core::DateTime _endTime = Platform::Core::DateTime::MinValue;
-    Platform::Engine::PerInstance<Platform::Core::Subscription> _timerUpdateDisposable;
-    bool _isStarted = false;
-    bool _isActive = false;
-    std::optional<std::string> _defaultTimerText;
+    Platform::Engine::PerInstance<Detail::DialogTimerRuntime> _runtime;
 };
 
 } // namespace Quillmoor::Fablegrove::Dialogs

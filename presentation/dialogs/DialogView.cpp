@@ -17,13 +17,13 @@ using Platform::Tasks::Task;
 
 void DialogView::Awake() {
     auto& object = GetGameObject();
-    _dialogAnimationViews.clear();
+    _runtime.dialogAnimationViews.clear();
     for (auto* part : object.GetComponents<ADialogAnimationView>()) {
-        _dialogAnimationViews.emplace_back(part);
+        _runtime.dialogAnimationViews.emplace_back(part);
     }
-    _dialogTextView = object.GetComponent<DialogTextView>();
-    _dialogIconView = object.GetComponent<DialogIconView>();
-    _dialogTimerView = object.GetComponent<DialogTimerView>();
+    _runtime.dialogTextView = object.GetComponent<DialogTextView>();
+    _runtime.dialogIconView = object.GetComponent<DialogIconView>();
+    _runtime.dialogTimerView = object.GetComponent<DialogTimerView>();
     if (!InputGroup) {
         InputGroup = object.GetComponent<Platform::Engine::CanvasGroup>();
     }
@@ -32,9 +32,9 @@ void DialogView::Awake() {
 
 void DialogView::Start() {
     AView::Start();
-    _isStarted = true;
-    if (_isPendingToOpen) {
-        _isPendingToOpen = false;
+    _runtime.isStarted = true;
+    if (_runtime.isPendingToOpen) {
+        _runtime.isPendingToOpen = false;
         OpenSequenceAsync(Ref<DialogView>(this)).Forget(GetLog());
     }
 }
@@ -43,10 +43,10 @@ void DialogView::Open() {
     if (!GetGameObject().ActiveInHierarchy()) {
         return;
     }
-    if (_isStarted) {
+    if (_runtime.isStarted) {
         OpenSequenceAsync(Ref<DialogView>(this)).Forget(GetLog());
     } else {
-        _isPendingToOpen = true;
+        _runtime.isPendingToOpen = true;
     }
 }
 
@@ -54,17 +54,17 @@ void DialogView::Close() {
     if (!GetGameObject().ActiveInHierarchy()) {
         return;
     }
-    if (_isInputActive) {
+    if (_runtime.isInputActive) {
         SetInputActive(false);
     }
     // A dialog closed before it could start still ends, so its handle is disposed; it only skips the
     // sound and animation of a dialog that was never seen.
-    _isPendingToOpen = false;
-    CloseSequenceAsync(Ref<DialogView>(this), _isStarted && _wasOpened).Forget(GetLog());
+    _runtime.isPendingToOpen = false;
+    CloseSequenceAsync(Ref<DialogView>(this), _runtime.isStarted && _runtime.wasOpened).Forget(GetLog());
 }
 
 void DialogView::SetInputActive(bool active) {
-    _isInputActive = active;
+    _runtime.isInputActive = active;
     if (InputGroup) {
         InputGroup->SetInteractable(active);
     }
@@ -78,21 +78,21 @@ Task<> DialogView::OnClosedAsync() {
 }
 
 CancellationToken DialogView::ReplaceAnimationSource() {
-    if (_cancelAnimation.has_value()) {
-        Platform::Tasks::CancelAndDispose(*_cancelAnimation);
+    if (_runtime.cancelAnimation.has_value()) {
+        Platform::Tasks::CancelAndDispose(*_runtime.cancelAnimation);
     }
-    _cancelAnimation.emplace(CancellationTokenSource::CreateLinkedTokenSource(CancelOnDestroy()));
-    return _cancelAnimation->Token();
+    _runtime.cancelAnimation.emplace(CancellationTokenSource::CreateLinkedTokenSource(CancelOnDestroy()));
+    return _runtime.cancelAnimation->Token();
 }
 
 Task<> DialogView::PlayAnimationsAsync(Task<> (ADialogAnimationView::*play)(CancellationToken)) {
-    if (_dialogAnimationViews.empty()) {
+    if (_runtime.dialogAnimationViews.empty()) {
         return Platform::Tasks::CompletedTask();
     }
     // A new animation cancels the one still running.
     auto token = ReplaceAnimationSource();
     std::vector<Task<>> animations;
-    for (const auto& part : _dialogAnimationViews) {
+    for (const auto& part : _runtime.dialogAnimationViews) {
         if (part) {
             animations.push_back(((*part).*play)(token));
         }
@@ -117,9 +117,9 @@ void DialogView::Reset() {
 
 void DialogView::OnDestroy() {
     AView::OnDestroy();
-    if (_cancelAnimation.has_value()) {
-        Platform::Tasks::CancelAndDispose(*_cancelAnimation);
-        _cancelAnimation.reset();
+    if (_runtime.cancelAnimation.has_value()) {
+        Platform::Tasks::CancelAndDispose(*_runtime.cancelAnimation);
+        _runtime.cancelAnimation.reset();
     }
     RaiseSafe(CloseAnimationFinished);
     Reset();
@@ -136,7 +136,7 @@ void DialogView::PlaySafe(const Audio::AudioClipPtr& clip) const {
 }
 
 Task<> DialogView::OpenSequenceAsync(Ref<DialogView> self) {
-    self->_wasOpened = true;
+    self->_runtime.wasOpened = true;
     self->PlaySafe(self->SfxOpen);
     std::exception_ptr error;
     try {

@@ -19,14 +19,26 @@
 
 namespace Quillmoor::Fablegrove::Dialogs {
 
+namespace Detail {
+// What a dialog view finds and learns while it runs; a copy starts without it.
+struct DialogViewRuntime {
+    Platform::Engine::Ref<DialogTextView> dialogTextView;
+    Platform::Engine::Ref<DialogIconView> dialogIconView;
+    Platform::Engine::Ref<DialogTimerView> dialogTimerView;
+    std::vector<Platform::Engine::Ref<ADialogAnimationView>> dialogAnimationViews;
+    std::optional<Platform::Tasks::CancellationTokenSource> cancelAnimation;
+    bool isStarted = false;
+    bool isInputActive = false;
+    bool isPendingToOpen = false;
+    bool wasOpened = false;
+};
+} // namespace Detail
+
 // The view on a dialog template's root. Input stays locked except while the dialog is open; the dialog
 // service and the handles follow it through DoBeforeCloseAnimation and CloseAnimationFinished.
 // Dialogs with their own view derive through Platform::Engine::ComponentT<MyDialogView, DialogView>.
 class DialogView : public Platform::Engine::ComponentT<DialogView, Common::AView> {
 public:
-    DialogView() = default;
-    DialogView(const DialogView& other)
-        : ComponentT(other), SfxOpen(other.SfxOpen), SfxClose(other.SfxClose), InputGroup(other.InputGroup) {}
     ~DialogView() override = default;
 
     // Editor-set.
@@ -36,24 +48,24 @@ public:
     Platform::Engine::Ref<Platform::Engine::CanvasGroup> InputGroup;
 
     // Set by the dialog's owner; called first when the dialog closes.
-    std::function<void()> Closed;
+    Platform::Engine::PerInstance<std::function<void()>> Closed;
     // Set by the owner; awaited while the dialog closes.
-    std::function<Platform::Tasks::Task<>()> ClosedAsync;
+    Platform::Engine::PerInstance<std::function<Platform::Tasks::Task<>()>> ClosedAsync;
 
     // Just before the close sound and animation.
     Platform::Engine::PerInstance<Platform::Core::Event<>> DoBeforeCloseAnimation;
     // When the close sequence has ended, and when the view is destroyed.
     Platform::Engine::PerInstance<Platform::Core::Event<>> CloseAnimationFinished;
 
-    DialogTextView* GetDialogTextView() const { return _dialogTextView.Get(); }
-    DialogIconView* GetDialogIconView() const { return _dialogIconView.Get(); }
-    DialogTimerView* GetDialogTimerView() const { return _dialogTimerView.Get(); }
+    DialogTextView* GetDialogTextView() const { return _runtime.dialogTextView.Get(); }
+    DialogIconView* GetDialogIconView() const { return _runtime.dialogIconView.Get(); }
+    DialogTimerView* GetDialogTimerView() const { return _runtime.dialogTimerView.Get(); }
 
     virtual void Open();
     virtual void Close();
     virtual void SetInputActive(bool active);
-    bool IsInputActive() const noexcept { return _isInputActive; }
-    bool IsStarted() const noexcept { return _isStarted; }
+    bool IsInputActive() const noexcept { return _runtime.isInputActive; }
+    bool IsStarted() const noexcept { return _runtime.isStarted; }
 
 protected:
     void Awake() override;
@@ -75,15 +87,7 @@ private:
     void RaiseSafe(const Platform::Core::Event<>& handlers) const;
     void PlaySafe(const Audio::AudioClipPtr& clip) const;
 
-    Platform::Engine::Ref<DialogTextView> _dialogTextView;
-    Platform::Engine::Ref<DialogIconView> _dialogIconView;
-    Platform::Engine::Ref<DialogTimerView> _dialogTimerView;
-    std::vector<Platform::Engine::Ref<ADialogAnimationView>> _dialogAnimationViews;
-    Platform::Engine::PerInstance<std::optional<Platform::Tasks::CancellationTokenSource>> _cancelAnimation;
-    bool _isStarted = false;
-    bool _isInputActive = false;
-    bool _isPendingToOpen = false;
-    bool _wasOpened = false;
+    Platform::Engine::PerInstance<Detail::DialogViewRuntime> _runtime;
 };
 
 // A dialog filled from a data record before it opens.

@@ -8,7 +8,7 @@ namespace Quillmoor::Fablegrove::CustomTime::API {
 class ITimedExecutionModel {
 public:
     virtual ~ITimedExecutionModel() = default;
-    virtual Platform::Core::Event<>& BeforeOneSecondTick() = 0;
+    Platform::Core::Event<> BeforeOneSecondTick;
 };
 
 } // namespace Quillmoor::Fablegrove::CustomTime::API

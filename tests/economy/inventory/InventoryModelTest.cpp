@@ -21,8 +21,8 @@ using Entries = std::vector<std::pair<std::string, int>>;
 class InventoryModelTest : public ::testing::Test {
 protected:
     InventoryModelTest() {
-        dataChanged = model.DataChanged().Subscribe([this] { ++dataChanges; });
-        countUpdated = model.ItemCountUpdated().Subscribe([this](ItemPtr item) { updated.push_back(item); });
+        dataChanged = model.DataChanged.Subscribe([this] { ++dataChanges; });
+        countUpdated = model.ItemCountUpdated.Subscribe([this](ItemPtr item) { updated.push_back(item); });
     }
 
     Entries Bag() const {
@@ -61,7 +61,7 @@ TEST_F(InventoryModelTest, AListOlderThanTheLastChangeIsIgnoredAndAnEqualTimeIsT
         fresh.SetData(Items({{"a", 1}}), first);
         const auto time = c.secondsAfterFirst ? first.AddSeconds(*c.secondsAfterFirst) : DateTime();
         int changes = 0;
-        auto listening = fresh.DataChanged().Subscribe([&] { ++changes; });
+        auto listening = fresh.DataChanged.Subscribe([&] { ++changes; });
 
         fresh.SetData(Items({{"b", 2}}), time);
         EXPECT_EQ(changes, c.taken ? 1 : 0) << c.name;

@@ -122,8 +122,7 @@ TEST_F(InventoryServiceTest, ADropLandsOnTheBoardAndIsRecorded) {
     model->SetData(Items({{"bomb", 2}}));
     merge->nextCell = 7;
     std::vector<IInventoryModel::ItemPtr> updated;
-    auto listening =
-        model->ItemCountUpdated().Subscribe([&](IInventoryModel::ItemPtr item) { updated.push_back(item); });
+    auto listening = model->ItemCountUpdated.Subscribe([&](IInventoryModel::ItemPtr item) { updated.push_back(item); });
 
     EXPECT_TRUE(service->TryDropItem("bomb", {1.f, 2.f, 3.f}));
     ASSERT_EQ(merge->spawns.size(), 1u);
@@ -157,8 +156,8 @@ TEST_F(InventoryServiceTest, ADropTheBoardCannotPlacePutsTheItemBack) {
         merge->nextCell = -1;
         int dataChanges = 0;
         int countUpdates = 0;
-        auto changed = model->DataChanged().Subscribe([&] { ++dataChanges; });
-        auto counted = model->ItemCountUpdated().Subscribe([&](IInventoryModel::ItemPtr) { ++countUpdates; });
+        auto changed = model->DataChanged.Subscribe([&] { ++dataChanges; });
+        auto counted = model->ItemCountUpdated.Subscribe([&](IInventoryModel::ItemPtr) { ++countUpdates; });
 
         EXPECT_FALSE(service->TryDropItem("bomb", {})) << c.name;
         EXPECT_EQ(Bag(), (Entries{{"bomb", c.count}})) << c.name;
@@ -184,7 +183,7 @@ TEST_F(InventoryServiceTest, PanelVisibilityWaitsForEveryHandler) {
     std::vector<Platform::Core::Subscription> subscriptions;
     for (auto& gate : opening) {
         subscriptions.push_back(
-            service->PanelVisibleChangedAsync().Subscribe([&, gate](bool visible, CancellationToken token) {
+            service->PanelVisibleChangedAsync.Subscribe([&, gate](bool visible, CancellationToken token) {
                 seen.push_back(visible);
                 EXPECT_EQ(token, source.Token());
                 return gate.Task();

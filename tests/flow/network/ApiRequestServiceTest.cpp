@@ -14,7 +14,7 @@ constexpr const char* NoInternet = "No internet connection. Please try again";
 TEST_F(ApiRequestServiceTest, ResolvesPathsUnderTheBaseAndEncodesIds) {
     server.Script("/api/books/a%2F..%2Fb", {Reply{.body = R"({"id":"x","pages":2})"}});
     api->SetToken("t", "r");
-    auto task = api->SendApiRequestAsync<Book>("books/" + IApiRequestService::EncodeId("a/../b"), {}, "GET");
+    auto task = api->SendApiRequestAsync<Book>("books/" + IApiRequestService::EncodeId("a/../b"), {}, HttpMethod::Get);
     RunUntilDone(task);
     ASSERT_TRUE(task.IsCompletedSuccessfully());
     EXPECT_EQ(task.Result()->Pages, 2);
@@ -23,7 +23,7 @@ TEST_F(ApiRequestServiceTest, ResolvesPathsUnderTheBaseAndEncodesIds) {
     // The base address is read at the moment of use.
     server.Script("/other/books", {Reply{.body = "{}"}});
     ASSERT_TRUE(Environment::EnvironmentConfig::TrySetApiEndpoint(server.Url("/other")));
-    auto moved = api->SendApiRequestAsync<Book>("books", {}, "GET");
+    auto moved = api->SendApiRequestAsync<Book>("books", {}, HttpMethod::Get);
     RunUntilDone(moved);
     EXPECT_TRUE(moved.IsCompletedSuccessfully());
 }
@@ -39,7 +39,7 @@ TEST_F(ApiRequestServiceTest, TokensNeedBothParts) {
 
 TEST_F(ApiRequestServiceTest, OfflineShowsOneDialogPerFailure) {
     Offline();
-    auto task = api->SendApiRequestAsync<Book>("books", {}, "GET", 0);
+    auto task = api->SendApiRequestAsync<Book>("books", {}, HttpMethod::Get, 0);
     RunUntilDone(task);
     EXPECT_TRUE(FailedWith<NoInternetAccessException>(task));
     EXPECT_EQ(dialogs, std::vector<std::string>{NoInternet});
@@ -48,7 +48,7 @@ TEST_F(ApiRequestServiceTest, OfflineShowsOneDialogPerFailure) {
 
 TEST_F(ApiRequestServiceTest, RetriesCountBoundsTheSendsAndEachFailureHasItsDialog) {
     server.Script("/api/fail", {Reply{.status = 500}});
-    auto task = api->SendApiRequestAsync<Book>("fail", {}, "POST", 2);
+    auto task = api->SendApiRequestAsync<Book>("fail", {}, HttpMethod::Post, 2);
     RunUntilDone(task);
     EXPECT_TRUE(FailedWith<WebRequestException>(task));
     EXPECT_EQ(dialogs, (std::vector<std::string>{"<default>", "<default>", "<default>"}));
@@ -59,7 +59,7 @@ TEST_F(ApiRequestServiceTest, DefaultRetriesSendAgainAfterTheDialogUntilAnswered
     std::vector<Reply> replies(HttpRequestService::MaxRetriesCount, Reply{.status = 500});
     replies.push_back(Reply{.body = R"({"pages":9})"});
     server.Script("/api/flaky", replies);
-    auto task = api->SendApiRequestAsync<Book>("flaky", {}, "GET");
+    auto task = api->SendApiRequestAsync<Book>("flaky", {}, HttpMethod::Get);
     RunUntilDone(task);
     ASSERT_TRUE(task.IsCompletedSuccessfully());
     EXPECT_EQ(task.Result()->Pages, 9);
@@ -68,10 +68,25 @@ TEST_F(ApiRequestServiceTest, DefaultRetriesSendAgainAfterTheDialogUntilAnswered
 
 TEST_F(ApiRequestServiceTest, UnreadableReplyIsAFailureNotANull) {
     server.Script("/api/bad", {Reply{.body = "<html>"}});
-    auto task = api->SendApiRequestAsync<Book>("bad", {}, "GET", 0);
+    auto task = api->SendApiRequestAsync<Book>("bad", {}, HttpMethod::Get, 0);
     RunUntilDone(task);
     EXPECT_TRUE(FailedWith<ReplyFormatException>(task));
     EXPECT_EQ(dialogs.size(), 1u);
+}
+
+TEST_F(ApiRequestServiceTest, AnEmptyReplyIsNoneUnlessTheCallNeedsAReply) {
+    server.Script("/api/empty", {Reply{.body = ""}});
+    auto optional = api->SendApiRequestAsync<Book>("empty", {}, HttpMethod::Get, 0);
+    RunUntilDone(optional);
+    ASSERT_TRUE(optional.IsCompletedSuccessfully());
+    EXPECT_FALSE(optional.Result().has_value());
+    EXPECT_TRUE(dialogs.empty());
+
+    auto needed = api->SendApiRequestWithReplyAsync<Book>("empty", {}, HttpMethod::Get, 1);
+    RunUntilDone(needed);
+    EXPECT_TRUE(FailedWith<ReplyFormatException>(needed));
+    EXPECT_EQ(dialogs.size(), 2u) << "one dialog for each of the two sends";
+    EXPECT_EQ(server.RequestsTo("/api/empty").size(), 3u);
 }
 
 // The server takes only the token "new"; the refresh hands it out for the refresh token "r1".
@@ -89,7 +104,7 @@ TEST_F(ApiRequestServiceTest, ConcurrentUnauthorizedRequestsShareOneRefresh) {
     std::vector<Platform::Tasks::Task<std::optional<Book>>> tasks;
     constexpr int Requests = 100;
     for (int i = 0; i < Requests; ++i) {
-        tasks.push_back(api->SendApiRequestAsync<Book>("item", {}, "GET"));
+        tasks.push_back(api->SendApiRequestAsync<Book>("item", {}, HttpMethod::Get));
     }
     for (auto& task : tasks) {
         RunUntilDone(task);
@@ -118,8 +133,8 @@ TEST_F(ApiRequestServiceTest, RefreshWithoutATokenRestartsAndCancelsTheWaiters) 
         restarts = 0;
         ServeTokens(server, reply);
         api->SetToken("old", "r1");
-        auto first = api->SendApiRequestAsync<Book>("item", {}, "GET");
-        auto second = api->SendApiRequestAsync<Book>("item", {}, "GET");
+        auto first = api->SendApiRequestAsync<Book>("item", {}, HttpMethod::Get);
+        auto second = api->SendApiRequestAsync<Book>("item", {}, HttpMethod::Get);
         RunUntilDone(first);
         RunUntilDone(second);
         StepFrames(3, Tick);
@@ -136,7 +151,7 @@ TEST_F(ApiRequestServiceTest, EndlessUnauthorizedIsAnOrdinaryFailureAfterBounded
                  [](const ServerRequest&) { return Reply{.body = R"({"token":"still-bad","refreshToken":"r"})"}; });
     server.Script("/api/item", {Reply{.status = 401}});
     api->SetToken("old", "r1");
-    auto task = api->SendApiRequestAsync<Book>("item", {}, "GET", 0);
+    auto task = api->SendApiRequestAsync<Book>("item", {}, HttpMethod::Get, 0);
     RunUntilDone(task);
     EXPECT_TRUE(FailedWith<WebRequestException>(task));
     EXPECT_EQ(server.RequestsTo("/api/jwt/refresh").size(),
@@ -148,7 +163,7 @@ TEST_F(ApiRequestServiceTest, EndlessUnauthorizedIsAnOrdinaryFailureAfterBounded
 TEST_F(ApiRequestServiceTest, RestartWhileADialogIsOpenEndsTheRequestAfterItCloses) {
     Offline();
     holdDialogs = true;
-    auto task = api->SendApiRequestAsync<Book>("books", {}, "GET");
+    auto task = api->SendApiRequestAsync<Book>("books", {}, HttpMethod::Get);
     ASSERT_EQ(dialogs.size(), 1u);
     orchestration->Restart();
     StepFrames(3, Tick);
@@ -161,8 +176,8 @@ TEST_F(ApiRequestServiceTest, RestartWhileADialogIsOpenEndsTheRequestAfterItClos
 TEST_F(ApiRequestServiceTest, CallerCancellationAndDisposalEndRequests) {
     server.Script("/api/slow", {Reply{.body = "{}", .delayMilliseconds = 200}});
     Platform::Tasks::CancellationTokenSource caller;
-    auto byCaller = api->SendApiRequestAsync<Book>("slow", caller.Token(), "GET");
-    auto byDisposal = api->SendApiRequestAsync<Book>("slow", {}, "GET");
+    auto byCaller = api->SendApiRequestAsync<Book>("slow", caller.Token(), HttpMethod::Get);
+    auto byDisposal = api->SendApiRequestAsync<Book>("slow", {}, HttpMethod::Get);
     caller.Cancel();
     EXPECT_TRUE(byCaller.IsCanceled());
     api->Dispose();

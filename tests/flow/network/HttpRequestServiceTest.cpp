@@ -22,20 +22,22 @@ using HttpRequestServiceTest = NetworkTest;
 TEST_F(HttpRequestServiceTest, SetsJsonHeadersAndTheBearerTokenOnlyWhenHeld) {
     server.Script("/r", {Reply{.body = R"({"id":"b1","pages":3})"}});
     struct Case {
+        HttpMethod value;
         const char* method;
         bool withBody;
         std::optional<std::string> token;
     };
     const Case cases[] = {
-        {"GET", false, std::nullopt}, {"DELETE", false, "t1"},      {"PUT", false, std::nullopt},
-        {"PATCH", true, "t2"},        {"POST", true, std::nullopt},
+        {HttpMethod::Get, "GET", false, std::nullopt},  {HttpMethod::Delete, "DELETE", false, "t1"},
+        {HttpMethod::Put, "PUT", false, std::nullopt},  {HttpMethod::Patch, "PATCH", true, "t2"},
+        {HttpMethod::Post, "POST", true, std::nullopt},
     };
     for (const auto& c : cases) {
         Platform::Tasks::Task<std::optional<Book>> task;
         if (c.withBody) {
-            task = http->SendApiRequestAsync<Book, Book>(server.Url("/r"), Book{"in", 1}, c.method, c.token);
+            task = http->SendApiRequestAsync<Book, Book>(server.Url("/r"), Book{"in", 1}, c.value, c.token);
         } else {
-            task = http->SendApiRequestAsync<Book>(server.Url("/r"), c.method, c.token);
+            task = http->SendApiRequestAsync<Book>(server.Url("/r"), c.value, c.token);
         }
         RunUntilDone(task);
         ASSERT_TRUE(task.IsCompletedSuccessfully()) << c.method;
@@ -65,7 +67,7 @@ TEST_F(HttpRequestServiceTest, PlainGetHasNoExtraHeadersAndEmptyReplyIsNone) {
 
 TEST_F(HttpRequestServiceTest, RetriesFailedRequestsFiveTimesWithGrowingWaits) {
     server.Script("/fail", {Reply{.status = 500}});
-    auto task = http->SendApiRequestAsync<Book>(server.Url("/fail"), "GET");
+    auto task = http->SendApiRequestAsync<Book>(server.Url("/fail"), HttpMethod::Get);
     ASSERT_TRUE(RunUntil([&] { return server.RequestCount() == 1 && client->InFlightCount() == 0; }));
     // The first wait is exactly one second.
     auto startNs = engine.RealtimeNs();
@@ -93,7 +95,7 @@ TEST_F(HttpRequestServiceTest, FailuresThatAreNotRetried) {
     for (const auto& c : cases) {
         server.Script("/once", {c.reply});
         auto before = server.RequestCount();
-        auto task = http->SendApiRequestAsync<Book>(server.Url("/once"), "GET");
+        auto task = http->SendApiRequestAsync<Book>(server.Url("/once"), HttpMethod::Get);
         RunUntilDone(task);
         EXPECT_TRUE(task.IsFaulted()) << c.name;
         EXPECT_EQ(server.RequestCount(), before + 1) << c.name;
@@ -102,7 +104,7 @@ TEST_F(HttpRequestServiceTest, FailuresThatAreNotRetried) {
 
 TEST_F(HttpRequestServiceTest, OfflineDeviceSendsNothing) {
     Offline();
-    auto task = http->SendApiRequestAsync<Book>(server.Url("/r"), "GET");
+    auto task = http->SendApiRequestAsync<Book>(server.Url("/r"), HttpMethod::Get);
     EXPECT_TRUE(FailedWith<NoInternetAccessException>(task));
     EXPECT_EQ(server.RequestCount(), 0u);
 }
@@ -110,7 +112,7 @@ TEST_F(HttpRequestServiceTest, OfflineDeviceSendsNothing) {
 TEST_F(HttpRequestServiceTest, CancellationDuringAWaitStopsTheRetries) {
     server.Script("/fail", {Reply{.status = 503}});
     Platform::Tasks::CancellationTokenSource source;
-    auto task = http->SendApiRequestAsync<Book>(server.Url("/fail"), "GET", std::nullopt, source.Token());
+    auto task = http->SendApiRequestAsync<Book>(server.Url("/fail"), HttpMethod::Get, std::nullopt, source.Token());
     ASSERT_TRUE(RunUntil([&] { return server.RequestCount() == 1 && client->InFlightCount() == 0; }));
     source.Cancel();
     EXPECT_TRUE(task.IsCanceled());
@@ -125,7 +127,7 @@ TEST_F(HttpRequestServiceTest, LogsNeverShowTokens) {
         {Reply{.body = R"({"token":"secret-a","user":{"RefreshToken":"secret-b"},"list":[{"token":"secret-c"}]})"}});
     server.Script("/raw", {Reply{.body = "token=secret-d"}});
     auto first = http->SendApiRequestAsync<TokenBody, Platform::Json::JsonValue>(
-        server.Url("/t"), TokenBody{"secret-e"}, "POST", std::string("secret-f"));
+        server.Url("/t"), TokenBody{"secret-e"}, HttpMethod::Post, std::string("secret-f"));
     RunUntilDone(first);
     auto second = http->GetJsonRequestAsync<Platform::Json::JsonValue>(server.Url("/raw"));
     RunUntilDone(second);

@@ -16,7 +16,7 @@ class BookNetworkService final : public ANetworkService {
 public:
     Platform::Tasks::Task<std::optional<Book>> GetBookAsync(const std::string& id) {
         return ApiRequestService()->SendApiRequestAsync<Book>("books/" + IApiRequestService::EncodeId(id),
-                                                              CancelWithService(), "GET");
+                                                              CancelWithService(), HttpMethod::Get);
     }
 };
 

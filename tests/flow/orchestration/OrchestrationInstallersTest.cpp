@@ -93,7 +93,7 @@ TEST_F(InstallersTest, OutsideProductionOnlyAnalyticsAndTheClockAreBound) {
     EXPECT_EQ(project.Resolve<CustomTime::API::IGameClock>().get(),
               static_cast<CustomTime::API::IGameClock*>(clock.get()));
     int ticks = 0;
-    auto ticked = clock->BeforeOneSecondTick().Subscribe([&ticks] { ++ticks; });
+    auto ticked = clock->BeforeOneSecondTick.Subscribe([&ticks] { ++ticks; });
     StepFrames(70);
     EXPECT_EQ(ticks, 1) << "the container ticks the clock every frame";
 }

@@ -90,7 +90,7 @@ protected:
         async(service->GameRestartAsync, "GameRestartAsync");
         async(service->GameBonusLevelEntryAsync, "GameBonusLevelEntryAsync");
         plain(service->GameExit, "GameExit");
-        subs.push_back(service->StateTransitionComplete().Subscribe([this] {
+        subs.push_back(service->StateTransitionComplete.Subscribe([this] {
             calls.push_back(std::string("complete ") +
                             std::string(Platform::Json::EnumToString(service->ActiveState())));
         }));

@@ -98,7 +98,7 @@ TEST_F(UserServiceTest, StartedLocationsSurviveANewStartOfTheGame) {
     EXPECT_FALSE(StateFile()) << "nothing is written before the first change";
 
     int profileChanges = 0;
-    auto listening = Player().ProfileChanged().Subscribe([&] { ++profileChanges; });
+    auto listening = Player().ProfileChanged.Subscribe([&] { ++profileChanges; });
     Player().SetAttribute("startedLocations", Strings{"farm", "mill"});
     EXPECT_EQ(profileChanges, 1) << "the push answers within the same frame";
     EXPECT_EQ(StateFile(), R"({"profile":{"startedLocations":["farm","mill"]}})");
@@ -145,7 +145,7 @@ TEST_F(UserServiceTest, TheDebugPanelResetsTheProfileAndShowsTheId) {
     EXPECT_EQ(Player().Id(), "p-17") << "writing the row changes nothing";
 
     int profileChanges = 0;
-    auto listening = Player().ProfileChanged().Subscribe([&] { ++profileChanges; });
+    auto listening = Player().ProfileChanged.Subscribe([&] { ++profileChanges; });
     DebugPanel::Instance()->FindOption("ResetState", "User")->Invoke();
     EXPECT_EQ(profileChanges, 1);
     EXPECT_FALSE(Player().HasAttribute("coins"));

@@ -29,7 +29,7 @@ protected:
 
 TEST_F(UserTest, AValueSetDuringTheRunComesBackAsItWasSet) {
     std::vector<std::string> changed;
-    auto listening = user.AttributeChanged().Subscribe([&](const std::string& key) {
+    auto listening = user.AttributeChanged.Subscribe([&](const std::string& key) {
         changed.push_back(key);
         EXPECT_TRUE(user.HasAttribute(key)) << "raised after the value is in place";
     });
@@ -78,7 +78,7 @@ TEST_F(UserTest, ValuesReadBackFromTheFileAreConverted) {
 
 TEST_F(UserTest, TheWholeProfileIsReplacedOrANoneIsRefused) {
     int changes = 0;
-    auto listening = user.ProfileChanged().Subscribe([&] { ++changes; });
+    auto listening = user.ProfileChanged.Subscribe([&] { ++changes; });
     LoadProfile(R"({"profile":{"coins":5}})");
     EXPECT_EQ(changes, 1);
 

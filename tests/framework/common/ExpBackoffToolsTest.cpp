@@ -95,7 +95,8 @@ TEST_F(ExpBackoffToolsTest, GivesUpAfterTheAttemptLimitWithTheLastFailure) {
 
 TEST_F(ExpBackoffToolsTest, ANegativeLimitRetriesUntilSuccess) {
     FlakyOperation operation{8, {}};
-    auto task = ExpBackoffTools::RetryWithExpBackoffAsync<int>([&] { return operation(); }, -1);
+    auto task = ExpBackoffTools::RetryWithExpBackoffAsync<int>([&] { return operation(); },
+                                                               Quillmoor::Fablegrove::Common::UnlimitedRetries);
     StepUntil([&] { return task.IsCompleted(); }, 200000);
     EXPECT_EQ(task.Result(), 42);
     EXPECT_EQ(operation.startsMs.size(), 9u);

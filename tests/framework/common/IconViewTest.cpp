@@ -1,6 +1,7 @@
 #include "framework/common/IconView.h"
 
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Templates.h"
 #include "platform/render/Image.h"
 #include "tests/framework/common/AssetViewFixture.h"
 #include "tests/support/LogCapture.h"
@@ -135,4 +136,22 @@ TEST_F(IconViewTest, WithoutAnImageNothingIsLoaded) {
     Step();
     EXPECT_FALSE(view.IsLoading());
     EXPECT_EQ(provider->Attempts("Icons/Coin"), 0);
+}
+
+TEST_F(IconViewTest, ACloneHasTheImageButNothingTheOriginalLoaded) {
+    view.SetData("Icons/Coin");
+    Step();
+    view.SetIcon("Icons/Gem");
+
+    auto& copy = *Templates::Instantiate(view.GetGameObject()).GetComponent<IconView>();
+    EXPECT_EQ(copy.Icon.Get(), &image) << "the image outside the template stays the target";
+    EXPECT_EQ(copy.Sprite(), nullptr);
+    EXPECT_FALSE(copy.IsLoading());
+    EXPECT_FALSE(copy.IconLoaded.HasHandlers());
+
+    Destroy(copy.GetGameObject());
+    Step();
+    EXPECT_EQ(Shown(), "Gem") << "the original's load goes on";
+    EXPECT_EQ(Held("Coin"), 0);
+    EXPECT_EQ(Held("Gem"), 1) << "the clone gave back nothing it did not hold";
 }

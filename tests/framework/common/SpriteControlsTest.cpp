@@ -73,6 +73,24 @@ TEST_F(SpriteControlsTest, ASpriteButtonShowsPressedOnlyWhileHeldInside) {
     EXPECT_EQ(clicks, 1);
 }
 
+TEST_F(SpriteControlsTest, AnyPointerButtonPressesASpriteButton) {
+    auto& object = MakeWorldObject("button");
+    auto& button = object.AddComponent<SpriteButton>();
+    button.PressedSprite = pressedSprite;
+    auto* renderer = object.GetComponent<SpriteRenderer>();
+    using Platform::Ui::PointerButton;
+    for (const auto pointerButton : {PointerButton::Left, PointerButton::Right, PointerButton::Middle}) {
+        input->Press(0, Screen({0, 0}), pointerButton);
+        input->Step();
+        EXPECT_EQ(renderer->Sprite, pressedSprite) << static_cast<int>(pointerButton);
+        EXPECT_EQ(eventSystem->CurrentSelectedGameObject(), &object) << static_cast<int>(pointerButton);
+        input->Release(0);
+        input->Step();
+        EXPECT_EQ(renderer->Sprite, ownSprite) << static_cast<int>(pointerButton);
+        eventSystem->SetSelectedGameObject(nullptr);
+    }
+}
+
 TEST_F(SpriteControlsTest, AMissingStateSpriteKeepsTheCurrentOne) {
     auto& object = MakeWorldObject("button");
     object.AddComponent<SpriteButton>();

@@ -30,7 +30,7 @@ protected:
 TEST_F(CustomTimeServiceTest, TicksWhenASecondOfGameTimeHasPassedSinceTheLastTick) {
     service.Initialize();
     std::vector<float> ticks;
-    auto sub = service.BeforeOneSecondTick().Subscribe([&] { ticks.push_back(Platform::Engine::Time::GameTime()); });
+    auto sub = service.BeforeOneSecondTick.Subscribe([&] { ticks.push_back(Platform::Engine::Time::GameTime()); });
     // Frames at 0.6, 1.1, 1.9 and 2.2 seconds.
     for (double dt : {0.6, 0.5, 0.8, 0.3}) {
         Step(dt);
@@ -58,12 +58,12 @@ TEST_F(CustomTimeServiceTest, AFailingHandlerIsLoggedAndTheOthersStillRun) {
     service.Initialize();
     std::vector<std::string> calls;
     std::vector<DateTime> seenNow;
-    auto a = service.BeforeOneSecondTick().Subscribe([&] {
+    auto a = service.BeforeOneSecondTick.Subscribe([&] {
         calls.push_back("model 1");
         seenNow.push_back(service.OneSecondTickNow());
     });
-    auto b = service.BeforeOneSecondTick().Subscribe([] { throw std::runtime_error("recharge failed"); });
-    auto c = service.BeforeOneSecondTick().Subscribe([&] { calls.push_back("model 2"); });
+    auto b = service.BeforeOneSecondTick.Subscribe([] { throw std::runtime_error("recharge failed"); });
+    auto c = service.BeforeOneSecondTick.Subscribe([&] { calls.push_back("model 2"); });
     auto d = TimedExecution::OneSecondTicked().Subscribe([&] {
         calls.push_back("view");
         seenNow.push_back(service.OneSecondTickNow());

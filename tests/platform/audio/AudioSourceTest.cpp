@@ -6,6 +6,7 @@
 #include "platform/audio/SilentBackend.h"
 #include "platform/core/Exceptions.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Templates.h"
 #include "tests/support/EngineFixture.h"
 #include "tests/support/LogCapture.h"
 
@@ -302,4 +303,29 @@ TEST(AudioSystemTest, EachEngineHasItsOwnSystemAndNoneWithoutAnEngine) {
         EXPECT_NE(&AudioSystem::Current(), &system);
     }
     EXPECT_EQ(&AudioSystem::Current(), &system);
+}
+
+TEST_F(AudioSourceTest, AClonedSourceHasTheSettingsButPlaysNothing) {
+    auto& source = MakeSource(clip);
+    source.SetVolume(0.5f);
+    source.SetPitch(1.25f);
+    source.SetLoop(true);
+    source.SetMute(true);
+    source.Play();
+    source.PlayOneShot(AudioClip::CreateSilent("short", 0.25));
+    Step(0.1);
+    ASSERT_TRUE(source.IsPlaying());
+
+    auto& copy = *Platform::Engine::Templates::Instantiate(source.GetGameObject()).GetComponent<AudioSource>();
+    EXPECT_EQ(copy.Clip(), clip);
+    EXPECT_FLOAT_EQ(copy.Volume(), 0.5f);
+    EXPECT_FLOAT_EQ(copy.Pitch(), 1.25f);
+    EXPECT_TRUE(copy.Loop());
+    EXPECT_TRUE(copy.Mute());
+    EXPECT_FALSE(copy.PlayOnAwake());
+    EXPECT_FALSE(copy.IsPlaying());
+    EXPECT_EQ(copy.TimeNs(), 0);
+    EXPECT_EQ(copy.OneShotCount(), 0u);
+    EXPECT_EQ(copy.Voice(), 0u);
+    EXPECT_TRUE(source.IsPlaying()) << "the original plays on";
 }

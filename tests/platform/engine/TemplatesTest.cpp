@@ -14,6 +14,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <stdexcept>
+#include <vector>
 
 namespace {
 
@@ -156,6 +157,21 @@ TEST_F(TemplatesTest, PerInstanceMembersStartFreshInTheClone) {
     EXPECT_FALSE(copy.Clicked.HasHandlers());
     button.lifetime.Cancel();
     EXPECT_FALSE(copy.lifetime.IsCancellationRequested());
+}
+
+TEST(PerInstanceTest, TakesAssignedValuesButNeverAnotherInstances) {
+    PerInstance<std::vector<int>> values;
+    values = std::vector<int>{1, 2};
+    EXPECT_EQ(values, (std::vector<int>{1, 2}));
+    values = {3};
+    EXPECT_EQ(values, (std::vector<int>{3}));
+
+    PerInstance<std::vector<int>> other;
+    other = std::vector<int>{7};
+    values = other;
+    EXPECT_EQ(values, (std::vector<int>{3})) << "an instance keeps its own value, as a copy starts fresh";
+    values = std::move(other);
+    EXPECT_EQ(values, (std::vector<int>{3}));
 }
 
 class EventHolder : public ComponentT<EventHolder> {

@@ -39,10 +39,17 @@ protected:
 
 TEST_F(HttpClientTest, SendsMethodHeadersAndBodyAndReadsTheAnswer) {
     server.Script("/echo", {Reply{.status = 201, .body = R"({"ok":true})", .headers = {{"X-Reply", "yes"}}}});
-    const char* methods[] = {"GET", "POST", "PUT", "PATCH", "DELETE"};
-    for (const char* method : methods) {
+    const struct {
+        HttpMethod value;
+        const char* method;
+    } methods[] = {{HttpMethod::Get, "GET"},
+                   {HttpMethod::Post, "POST"},
+                   {HttpMethod::Put, "PUT"},
+                   {HttpMethod::Patch, "PATCH"},
+                   {HttpMethod::Delete, "DELETE"}};
+    for (const auto& [value, method] : methods) {
         bool withBody = std::string(method) != "GET" && std::string(method) != "DELETE";
-        HttpRequest request{.method = method,
+        HttpRequest request{.method = value,
                             .url = server.Url("/echo?x=1"),
                             .headers = {{"Content-Type", "application/json"}, {"X-Token", "abc"}},
                             .body = withBody ? R"({"a":1})" : ""};
