@@ -22,35 +22,35 @@ using Platform::Engine::Color;
 void SpriteRendererSelectable::SetTransition(ExtendedTransition transition) {
     if (_transition != transition) {
         _transition = transition;
-        EvaluateAndTransition();
+        ShowChangedProperty();
     }
 }
 
 void SpriteRendererSelectable::SetColors(const Ui::ColorBlock& colors) {
     if (_colors != colors) {
         _colors = colors;
-        EvaluateAndTransition();
+        ShowChangedProperty();
     }
 }
 
 void SpriteRendererSelectable::SetSpriteState(const Common::SpriteState& spriteState) {
     if (_spriteState != spriteState) {
         _spriteState = spriteState;
-        EvaluateAndTransition();
+        ShowChangedProperty();
     }
 }
 
 void SpriteRendererSelectable::SetAnimationTriggers(const Platform::Anim::AnimationTriggers& triggers) {
     if (_animationTriggers != triggers) {
         _animationTriggers = triggers;
-        EvaluateAndTransition();
+        ShowChangedProperty();
     }
 }
 
 void SpriteRendererSelectable::SetTargetSpriteRenderer(Platform::Render::SpriteRenderer* target) {
     if (_target != target) {
         _target = target;
-        EvaluateAndTransition();
+        ShowChangedProperty();
     }
 }
 
@@ -93,6 +93,11 @@ void SpriteRendererSelectable::EvaluateAndTransition() {
     if (IsActiveAndEnabled() && IsInteractable()) {
         ShowCurrent(false);
     }
+}
+
+void SpriteRendererSelectable::ShowChangedProperty() {
+    // A changed look shows also while switched off: the disabled state has a look of its own.
+    ShowCurrent(false);
 }
 
 void SpriteRendererSelectable::ShowCurrent(bool instant) {

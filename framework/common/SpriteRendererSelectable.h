@@ -78,7 +78,10 @@ protected:
     // Shows the current state with a fade when active and interactable.
     void EvaluateAndTransition();
     void ShowCurrent(bool instant);
+    void ShowChangedProperty();
     void OnPointerStateChanged() override { EvaluateAndTransition(); }
+    // A press only marks the pointer as down; this control is selected through Select() or navigation.
+    bool SelectsOnPress() const override { return false; }
     // A property change shows the look even when the control just became non-interactable.
     void OnInteractableChanged() override;
     Detail::SpriteRendererSelectableRuntime& Runtime() { return _runtime; }

@@ -51,7 +51,7 @@ void PointerControl::OnPointerDown(PointerEventData& eventData) {
     if (!TracksButton(eventData.Button)) {
         return;
     }
-    if (IsInteractable()) {
+    if (IsInteractable() && SelectsOnPress()) {
         Select();
     }
     _flags.pointerDown = true;

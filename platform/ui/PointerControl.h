@@ -24,7 +24,7 @@ struct PointerFlags {
 
 // What every control keeps of the pointer: its interactable flag, whether a pointer is over it and whether
 // one is pressed on it. Pointer down and up count for the primary button only unless a control tracks
-// every button. A press on an interactable control selects it first. After each change the control is told
+// every button. A press on an interactable control selects it first, unless the control says otherwise. After each change the control is told
 // through OnPointerStateChanged, and through OnInteractableChanged when the flag changed.
 class PointerControl : public Engine::Component,
                        public IPointerDownHandler,
@@ -52,6 +52,8 @@ protected:
     PointerControl(const PointerControl& other) = default;
 
     virtual bool TracksButton(PointerButton button) const;
+    // Whether a press on the interactable control makes it the event system's selected object.
+    virtual bool SelectsOnPress() const { return true; }
     virtual void OnPointerStateChanged() {}
     virtual void OnInteractableChanged() { OnPointerStateChanged(); }
 

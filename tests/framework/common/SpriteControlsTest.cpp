@@ -220,3 +220,26 @@ TEST_F(SpriteControlsTest, PointsOnTheRectangleEdgeScaleTheDirectionToItsLargerC
 }
 
 } // namespace
+
+TEST_F(SpriteRendererSelectableTest, APressDoesNotSelectSoAReleasedButtonLooksNormal) {
+    input->Press(0, Screen({0, 0}));
+    input->Step(40);
+    EXPECT_EQ(eventSystem->CurrentSelectedGameObject(), nullptr);
+    input->Release(0);
+    input->Step(40);
+    // The lifted pointer has left; a selected button would stay in its selected look.
+    EXPECT_EQ(button->CurrentSelectionState(), Platform::Ui::SelectionState::Normal);
+    EXPECT_EQ(renderer->Color, button->Colors().NormalColor);
+}
+
+TEST_F(SpriteRendererSelectableTest, ALookChangedWhileSwitchedOffShowsAtOnce) {
+    button->SetInteractable(false);
+    input->Step(40);
+    EXPECT_EQ(renderer->Color, button->Colors().DisabledColor);
+
+    auto colors = button->Colors();
+    colors.DisabledColor = {1.f, 0.f, 0.f, 1.f};
+    button->SetColors(colors);
+    input->Step(40);
+    EXPECT_EQ(renderer->Color, (Color{1.f, 0.f, 0.f, 1.f}));
+}
