@@ -38,13 +38,26 @@ std::string MaskBodyForLog(std::string_view body) {
     if (body.empty()) {
         return {};
     }
+    if (body.size() > MaxMaskedBodyBytes) {
+        return "<" + std::to_string(body.size()) + " bytes>";
+    }
+    std::string text;
     try {
         auto json = Platform::Json::Parse(body);
         Mask(json);
-        return Platform::Json::Dump(json);
+        text = Platform::Json::Dump(json);
     } catch (...) {
         return "<" + std::to_string(body.size()) + " bytes, not JSON>";
     }
+    if (text.size() > MaxLoggedBodyChars) {
+        // Cut on a character boundary: never inside a UTF-8 sequence.
+        std::size_t cut = MaxLoggedBodyChars;
+        while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) {
+            --cut;
+        }
+        text = text.substr(0, cut) + "... <" + std::to_string(body.size()) + " bytes in all>";
+    }
+    return text;
 }
 
 bool IsWebRequestStatus(const std::exception_ptr& error, long status) {

@@ -13,7 +13,8 @@ public:
     NoInternetAccessException() : std::runtime_error("No internet access") {}
 };
 
-// A failed web request: a transport failure or time-out (status 0), or an answer of 400 or more.
+// A failed web request: a transport failure or time-out (status 0), a reply too large to take, or an answer
+// other than 2xx.
 class WebRequestException : public std::runtime_error {
 public:
     WebRequestException(std::string url, long status, Platform::Net::HttpError error, const std::string& detail)
@@ -25,8 +26,10 @@ public:
 
 private:
     static std::string Describe(const std::string& url, long status, const std::string& detail) {
+        const bool redirect = status >= 300 && status < 400;
+        const std::string reason = !detail.empty() ? detail : redirect ? "redirects are not followed" : "";
         return "Request to " + url + " failed" + (status > 0 ? " with status " + std::to_string(status) : "") +
-               (detail.empty() ? "" : ": " + detail);
+               (reason.empty() ? "" : ": " + reason);
     }
     std::string _url;
     long _status;

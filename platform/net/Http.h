@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -30,6 +31,10 @@ constexpr const char* WireName(HttpMethod method) noexcept {
     return "GET";
 }
 
+// The largest reply body a request takes unless it says otherwise: a larger one ends the transfer as a
+// failure (HttpError::TooLarge) instead of filling memory.
+inline constexpr std::size_t DefaultMaxResponseBytes = 8 * 1024 * 1024;
+
 // One request as it goes on the wire. The body is sent as given, also for GET.
 struct HttpRequest {
     HttpMethod method = HttpMethod::Get;
@@ -39,6 +44,7 @@ struct HttpRequest {
     std::string body{};
     // Limit of this one attempt, connection included.
     std::int64_t timeoutMilliseconds = 10000;
+    std::size_t maxResponseBytes = DefaultMaxResponseBytes;
 };
 
 enum class HttpError {
@@ -47,6 +53,8 @@ enum class HttpError {
     Transport,
     // The attempt ran out of time.
     Timeout,
+    // The reply's body was larger than the request's maxResponseBytes; it was not read to its end.
+    TooLarge,
 };
 
 struct HttpResponse {
@@ -57,9 +65,10 @@ struct HttpResponse {
     HttpError error = HttpError::None;
     std::string errorMessage{};
 
-    // An answer arrived and its status is below 400.
-    bool IsSuccess() const noexcept { return error == HttpError::None && status > 0 && status < 400; }
-    // Either a transport failure or an HTTP status of 400 or more.
+    // An answer arrived and its status is 2xx. Redirects are not followed, so a 3xx (a captive portal, a
+    // moved server) brought none of the data asked for and is a failure too.
+    bool IsSuccess() const noexcept { return error == HttpError::None && status >= 200 && status < 300; }
+    // A transport failure or a status other than 2xx.
     bool IsFailure() const noexcept { return !IsSuccess(); }
     // The value of the first header of that name, compared without regard to case; empty when absent.
     std::string Header(const std::string& name) const;

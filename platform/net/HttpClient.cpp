@@ -26,12 +26,24 @@ std::string HttpResponse::Header(const std::string& name) const {
     return {};
 }
 
+namespace {
+// The body as it arrives, up to the request's limit; a reply beyond it stops the transfer (curl then
+// reports a write error, which the pump turns into HttpError::TooLarge).
+struct BodySink {
+    std::string* body;
+    std::size_t limit;
+    bool overflowed = false;
+};
+
+} // namespace
+
 struct HttpClient::Transfer {
     CURL* easy = nullptr;
     curl_slist* headers = nullptr;
     HttpRequest request;
     HttpResponse response;
     Tasks::TaskCompletionSource<HttpResponse> completion;
+    BodySink sink{};
     Core::Subscription cancelRegistration;
     char errorBuffer[CURL_ERROR_SIZE] = {};
 
@@ -57,8 +69,14 @@ void EnsureGlobalInit() {
 }
 
 std::size_t WriteBody(char* data, std::size_t size, std::size_t count, void* user) {
-    static_cast<std::string*>(user)->append(data, size * count);
-    return size * count;
+    auto* sink = static_cast<BodySink*>(user);
+    const auto bytes = size * count;
+    if (bytes > sink->limit - std::min(sink->limit, sink->body->size())) {
+        sink->overflowed = true;
+        return 0;
+    }
+    sink->body->append(data, bytes);
+    return bytes;
 }
 
 std::size_t WriteHeader(char* data, std::size_t size, std::size_t count, void* user) {
@@ -139,7 +157,8 @@ Tasks::Task<HttpResponse> HttpClient::SendAsync(HttpRequest request, Tasks::Canc
                            static_cast<long>(std::max<std::int64_t>(1, req.timeoutMilliseconds))));
     Check(curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer->errorBuffer));
     Check(curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &WriteBody));
-    Check(curl_easy_setopt(easy, CURLOPT_WRITEDATA, &transfer->response.body));
+    transfer->sink = BodySink{&transfer->response.body, req.maxResponseBytes};
+    Check(curl_easy_setopt(easy, CURLOPT_WRITEDATA, &transfer->sink));
     Check(curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &WriteHeader));
     Check(curl_easy_setopt(easy, CURLOPT_HEADERDATA, &transfer->response.headers));
 
@@ -223,6 +242,12 @@ void HttpClient::Pump() {
             long status = 0;
             curl_easy_getinfo(transfer->easy, CURLINFO_RESPONSE_CODE, &status);
             response.status = status;
+        } else if (transfer->sink.overflowed) {
+            curl_easy_getinfo(transfer->easy, CURLINFO_RESPONSE_CODE, &response.status);
+            response.body.clear();
+            response.error = HttpError::TooLarge;
+            response.errorMessage = "The reply is larger than " + std::to_string(transfer->request.maxResponseBytes) +
+                                    " bytes; it was not read";
         } else {
             response.status = 0;
             response.error = result == CURLE_OPERATION_TIMEDOUT ? HttpError::Timeout : HttpError::Transport;

@@ -102,6 +102,32 @@ TEST_F(HttpRequestServiceTest, FailuresThatAreNotRetried) {
     }
 }
 
+TEST_F(HttpRequestServiceTest, RedirectsAndOversizedRepliesAreFailedSends) {
+    struct Case {
+        const char* name;
+        Reply reply;
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"captive portal", Reply{.status = 302, .headers = {{"Location", "http://portal.test/"}}},
+         "redirects are not followed"},
+        {"not modified", Reply{.status = 304}, "with status 304"},
+        {"too large", Reply{.body = std::string(Platform::Net::DefaultMaxResponseBytes + 1, ' ')}, "larger than"},
+    };
+    for (const auto& c : cases) {
+        Platform::Testing::LogCapture capture;
+        server.Script("/odd", {c.reply});
+        const auto before = server.RequestCount();
+        auto task = http->SendApiRequestAsync<Book>(server.Url("/odd"), HttpMethod::Get);
+        RunUntilDone(task);
+        EXPECT_TRUE(FailedWith<WebRequestException>(task)) << c.name;
+        // Sent again like any other failure, each failure logged with its reason and no body.
+        EXPECT_EQ(server.RequestCount(), before + 5) << c.name;
+        EXPECT_EQ(capture.Count(c.logged), 5u) << c.name;
+        EXPECT_FALSE(capture.Contains("Response from")) << c.name;
+    }
+}
+
 TEST_F(HttpRequestServiceTest, OfflineDeviceSendsNothing) {
     Offline();
     auto task = http->SendApiRequestAsync<Book>(server.Url("/r"), HttpMethod::Get);

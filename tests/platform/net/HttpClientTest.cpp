@@ -105,9 +105,30 @@ TEST_F(HttpClientTest, ReportsFaultsInTheResponse) {
         } else {
             EXPECT_FALSE(response.errorMessage.empty()) << c.name;
         }
-        EXPECT_EQ(response.IsSuccess(), c.status > 0 && c.status < 400) << c.name;
+        // Only a 2xx brings what was asked for: an unfollowed redirect is a failure like a 4xx or 5xx.
+        EXPECT_EQ(response.IsSuccess(), c.status >= 200 && c.status < 300) << c.name;
     }
     EXPECT_TRUE(server.RequestsTo("/elsewhere").empty());
+}
+
+TEST_F(HttpClientTest, AReplyBeyondTheLimitIsAFailureWithoutItsBody) {
+    struct Case {
+        std::size_t bodyBytes;
+        std::size_t limit;
+        bool fits;
+    };
+    const Case cases[] = {{16, 16, true}, {17, 16, false}, {0, 0, true}, {1, 0, false},
+                          {Platform::Net::DefaultMaxResponseBytes + 1, Platform::Net::DefaultMaxResponseBytes, false}};
+    for (const auto& c : cases) {
+        server.Script("/big", {Reply{.body = std::string(c.bodyBytes, 'x')}});
+        auto response = Send(HttpRequest{.url = server.Url("/big"), .maxResponseBytes = c.limit});
+        EXPECT_EQ(response.IsSuccess(), c.fits) << c.bodyBytes;
+        EXPECT_EQ(response.error, c.fits ? HttpError::None : HttpError::TooLarge) << c.bodyBytes;
+        EXPECT_EQ(response.body.size(), c.fits ? c.bodyBytes : 0u) << c.bodyBytes;
+        if (!c.fits) {
+            EXPECT_NE(response.errorMessage.find("larger than " + std::to_string(c.limit)), std::string::npos);
+        }
+    }
 }
 
 TEST_F(HttpClientTest, AttemptLimitCutsAHangingServer) {
