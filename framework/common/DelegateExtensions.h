@@ -9,15 +9,12 @@ namespace Quillmoor::Fablegrove::Common {
 // The two ways the game raises its multicast events.
 class DelegateExtensions {
 public:
-    // Starts every handler of an awaited event, then awaits them together; fails as soon as one fails.
+    // Starts every handler of an awaited event, then awaits them together. It ends only after every handler
+    // has ended and then fails with the first failure in subscription order; it counts as cancelled only
+    // when a handler was cancelled and none failed. A handler that throws before returning its task stops
+    // the start of the rest, and the error reaches the raiser at once.
     template <class... Args>
     static Platform::Tasks::Task<> WhenAll(const Platform::Tasks::AsyncEvent<Args...>& handlers, Args... args) {
-        return handlers.InvokeAsync(args..., Platform::Tasks::WhenAllMode::FailFast);
-    }
-
-    // Like WhenAll, but ends only after every handler has ended, then fails with the first failure.
-    template <class... Args>
-    static Platform::Tasks::Task<> WhenAllComplete(const Platform::Tasks::AsyncEvent<Args...>& handlers, Args... args) {
         return handlers.InvokeAsync(args..., Platform::Tasks::WhenAllMode::WaitForAll);
     }
 

@@ -12,7 +12,8 @@
 namespace Platform::Tasks {
 
 // FailFast: fails as soon as the first task fails. WaitForAll: ends after every task has ended and then
-// fails with the failure of the first failed task in list order.
+// fails with the failure of the first failed task in list order; it counts as cancelled only when a task
+// was cancelled and none failed otherwise.
 enum class WhenAllMode { FailFast, WaitForAll };
 
 namespace Detail {
@@ -26,11 +27,22 @@ struct WhenAllState {
     WhenAllMode mode = WhenAllMode::FailFast;
 
     void Finish() {
+        std::exception_ptr cancellation;
         for (auto& error : errors) {
-            if (error) {
+            if (!error) {
+                continue;
+            }
+            if (!Core::IsCancellation(error)) {
                 completion.TrySetException(error);
                 return;
             }
+            if (!cancellation) {
+                cancellation = error;
+            }
+        }
+        if (cancellation) {
+            completion.TrySetException(cancellation);
+            return;
         }
         if constexpr (std::is_void_v<T>) {
             completion.TrySetResult();

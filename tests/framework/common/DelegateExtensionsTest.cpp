@@ -39,17 +39,74 @@ TEST_F(DelegateExtensionsTest, WhenAllStartsEveryHandlerInOneFrameAndEndsWithThe
     EXPECT_TRUE(all.IsCompletedSuccessfully());
 }
 
-TEST_F(DelegateExtensionsTest, TheTwoFormsDifferInWhenTheyReportAFailure) {
-    AsyncEvent<> event;
-    TaskCompletionSource<> slow;
-    auto failing = event.Subscribe([] { return Task<>::FromException(std::make_exception_ptr(std::runtime_error("x"))); });
-    auto waiting = event.Subscribe([&] { return slow.Task(); });
-    auto fast = DelegateExtensions::WhenAll(event);
-    auto complete = DelegateExtensions::WhenAllComplete(event);
-    EXPECT_TRUE(fast.IsFaulted());
-    EXPECT_FALSE(complete.IsCompleted());
-    slow.SetResult();
-    EXPECT_TRUE(complete.IsFaulted());
+TEST_F(DelegateExtensionsTest, WhenAllWaitsForEveryHandlerAndReportsTheFirstFailure) {
+    enum class Outcome { Succeeds, Fails, Cancelled };
+    struct Handler {
+        Outcome outcome;
+        int frames; // 0: ends before the raise returns
+    };
+    struct Case {
+        const char* name;
+        Handler first;
+        Handler second;
+        int endsAfterFrames;
+        Outcome raised;
+        const char* message; // of the failure the raise reports
+    };
+    const Case cases[] = {
+        {"both succeed", {Outcome::Succeeds, 1}, {Outcome::Succeeds, 2}, 2, Outcome::Succeeds, ""},
+        {"one fails fast, one ends later", {Outcome::Fails, 0}, {Outcome::Succeeds, 3}, 3, Outcome::Fails, "first"},
+        {"the later failure is still second", {Outcome::Succeeds, 1}, {Outcome::Fails, 0}, 1, Outcome::Fails, "second"},
+        {"both fail: subscription order", {Outcome::Fails, 2}, {Outcome::Fails, 1}, 2, Outcome::Fails, "first"},
+        {"a failure beats a cancellation", {Outcome::Cancelled, 0}, {Outcome::Fails, 2}, 2, Outcome::Fails, "second"},
+        {"cancelled when none failed", {Outcome::Cancelled, 1}, {Outcome::Succeeds, 2}, 2, Outcome::Cancelled, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        AsyncEvent<> event;
+        std::vector<Platform::Core::Subscription> subs;
+        int ended = 0;
+        for (const auto& [handler, name] : {std::pair{c.first, "first"}, std::pair{c.second, "second"}}) {
+            subs.push_back(event.Subscribe([&ended, handler, name = std::string(name)]() -> Task<> {
+                return [](Handler handler, std::string name, int* ended) -> Task<> {
+                    if (handler.frames > 0) {
+                        co_await DelayFrame(handler.frames);
+                    }
+                    ++*ended;
+                    if (handler.outcome == Outcome::Fails) {
+                        throw std::runtime_error(name);
+                    }
+                    if (handler.outcome == Outcome::Cancelled) {
+                        throw Platform::Core::OperationCanceledException();
+                    }
+                }(handler, name, &ended);
+            }));
+        }
+        auto raised = DelegateExtensions::WhenAll(event);
+        StepFrames(c.endsAfterFrames - 1);
+        if (c.endsAfterFrames > 0) {
+            EXPECT_FALSE(raised.IsCompleted()) << "must wait for every handler";
+            Step();
+        }
+        ASSERT_TRUE(raised.IsCompleted());
+        EXPECT_EQ(ended, 2);
+        switch (c.raised) {
+        case Outcome::Succeeds:
+            EXPECT_TRUE(raised.IsCompletedSuccessfully());
+            break;
+        case Outcome::Cancelled:
+            EXPECT_TRUE(raised.IsCanceled());
+            break;
+        case Outcome::Fails:
+            ASSERT_TRUE(raised.IsFaulted());
+            try {
+                std::rethrow_exception(raised.Exception());
+            } catch (const std::runtime_error& error) {
+                EXPECT_STREQ(error.what(), c.message);
+            }
+            break;
+        }
+    }
 }
 
 TEST_F(DelegateExtensionsTest, AHandlerThrowingBeforeReturningItsTaskStopsTheRest) {
