@@ -1,3 +1,4 @@
+#include "CommandLine.h"
 #include "GameSetup.h"
 #include "GameVersion.h"
 #include "flow/environment/EnvironmentConfig.h"
@@ -25,20 +26,6 @@
 
 namespace {
 
-void PrintUsage() {
-    std::printf("Usage: fablegrove [--data-dir DIR] [--environment FILE] [--screenshot FILE --frames N] [--version]\n"
-                "  --data-dir DIR       keep preferences and save files in DIR\n"
-                "  --environment FILE   deployment settings (default assets/environment.json)\n"
-                "  --screenshot FILE    write a PNG of the last frame (with --frames; works with no display)\n"
-                "  --frames N           run N frames, then exit\n");
-}
-
-struct Options {
-    std::string screenshot;
-    int frames = 0;
-    std::vector<std::string> arguments;
-};
-
 // Routes the window's pointer events into the event system's input.
 void ConnectPointer(Platform::Render::GameWindow& window,
                     const std::shared_ptr<Platform::Ui::MousePointerInput>& input) {
@@ -63,9 +50,14 @@ void ConnectPointer(Platform::Render::GameWindow& window,
     });
 }
 
-int Run(const Options& options) {
+int Run(const Fablegrove::App::CommandLine& options) {
+    std::vector<std::string> settingsArguments;
+    if (options.Environment) {
+        settingsArguments = {Quillmoor::Fablegrove::Environment::EnvironmentConfig::SettingsPathOption,
+                             *options.Environment};
+    }
     Quillmoor::Fablegrove::Environment::EnvironmentConfig::LoadFromFile(
-        Quillmoor::Fablegrove::Environment::EnvironmentConfig::SettingsPath(options.arguments));
+        Quillmoor::Fablegrove::Environment::EnvironmentConfig::SettingsPath(settingsArguments));
 
     Platform::Engine::Engine engine;
     Platform::Audio::AudioSystem::Current().SetBackend(std::make_shared<Platform::Audio::SdlMixerBackend>());
@@ -92,60 +84,46 @@ int Run(const Options& options) {
         Platform::Engine::SceneManager::LoadScene(Fablegrove::App::StartScene);
 
         Platform::Render::RunOptions run;
-        run.Frames = options.frames;
-        run.ScreenshotPath = options.screenshot;
-        if (!options.screenshot.empty()) {
+        run.Frames = options.Frames;
+        run.ScreenshotPath = options.Screenshot;
+        if (!options.Screenshot.empty()) {
             run.FixedDeltaSeconds = 1.0 / 60.0;
         }
         result = window.Run(run);
     }
     Platform::DebugPanel::DebugPanel::Destroy();
-    std::printf("Fablegrove %s\n", FABLEGROVE_VERSION_TEXT);
     return result;
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
-    Options options;
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        options.arguments.push_back(arg);
-        auto next = [&]() -> std::string {
-            if (i + 1 >= argc) {
-                std::fprintf(stderr, "%s needs a value\n", arg.c_str());
-                std::exit(2);
-            }
-            options.arguments.emplace_back(argv[i + 1]);
-            return argv[++i];
-        };
-        if (arg == "--version") {
-            std::printf("Fablegrove %s\n", FABLEGROVE_VERSION_TEXT);
-            return 0;
-        }
-        if (arg == "--help" || arg == "-h") {
-            PrintUsage();
-            return 0;
-        }
-        if (arg == "--data-dir") {
-            Platform::Engine::Application::SetPersistentDataPath(next());
-        } else if (arg == "--screenshot") {
-            options.screenshot = next();
-        } else if (arg == "--frames") {
-            options.frames = std::atoi(next().c_str());
-        } else if (arg == "--environment") {
-            next();
-        } else {
-            std::fprintf(stderr, "Unknown option: %s\n", arg.c_str());
-            PrintUsage();
-            return 2;
-        }
+    Fablegrove::App::CommandLineError error;
+    const auto options = Fablegrove::App::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc), error);
+    if (!options) {
+        std::fprintf(stderr, "fablegrove: %s\n", error.Message.c_str());
+        return error.ExitCode;
     }
-    if (!options.screenshot.empty() && options.frames <= 0) {
-        options.frames = 30;
+    if (options->Help) {
+        std::printf("%s", Fablegrove::App::HelpText().c_str());
+        return 0;
+    }
+    if (options->Version) {
+        std::printf("Fablegrove %s\n", FABLEGROVE_VERSION_TEXT);
+        return 0;
+    }
+    // The data folder is checked before anything is loaded, so a folder that cannot hold saves is reported
+    // now and not at the first save that fails.
+    const auto dataFolder = options->DataDir.value_or(Platform::Engine::Application::PersistentDataPath());
+    if (const auto problem = Fablegrove::App::PrepareDataFolder(dataFolder); !problem.empty()) {
+        std::fprintf(stderr, "fablegrove: %s\n", problem.c_str());
+        return 2;
     }
     try {
-        return Run(options);
+        if (options->DataDir) {
+            Platform::Engine::Application::SetPersistentDataPath(*options->DataDir);
+        }
+        return Run(*options);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "fablegrove: %s\n", e.what());
         return 1;
