@@ -1,6 +1,6 @@
 #include "GameSetup.h"
-#include "GameVersion.h"
 #include "flow/environment/EnvironmentConfig.h"
+#include "framework/common/GameVersion.h"
 #include "framework/logging/LogManager.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/audio/SdlMixerBackend.h"
