@@ -1,4 +1,4 @@
-#include "GameSetup.h"
+#include "app/GameSetup.h"
 
 #include "economy/balance/BalanceMonoInstaller.h"
 #include "economy/balance/NotEnoughCurrencyDialogView.h"

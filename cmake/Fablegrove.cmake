@@ -11,19 +11,31 @@ if(FG_SANITIZE)
   target_link_options(fg_options INTERFACE -fsanitize=address,undefined)
 endif()
 
-# fg_platform_library(NAME DIR [DEPS ...]): a static library built from every source under DIR.
-function(fg_platform_library name dir)
+# fg_folder_library(NAME FOLDER [DEPS ...]): a static library built from every source under FOLDER (a path
+# from the project root), linked to the libraries of the folders below its row in cmake/Layers.cmake and
+# to DEPS (outside packages). A folder without sources gives a header-only library.
+function(fg_folder_library name folder)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
-  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS "${dir}/*.cpp")
+  fg_layer_target(${folder} expected)
+  if(NOT name STREQUAL expected)
+    message(FATAL_ERROR "The library of ${folder} is called ${expected}, not ${name}")
+  endif()
+  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/${folder}/*.cpp")
   if(srcs)
     add_library(${name} STATIC ${srcs})
-    target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
-    target_link_libraries(${name} PUBLIC fg_options ${ARG_DEPS})
+    set(scope PUBLIC)
   else()
     add_library(${name} INTERFACE)
-    target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR})
-    target_link_libraries(${name} INTERFACE fg_options ${ARG_DEPS})
+    set(scope INTERFACE)
   endif()
+  target_include_directories(${name} ${scope} ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${name} ${scope} fg_options ${ARG_DEPS})
+  fg_layer_link(${name} ${folder} ${scope})
+endfunction()
+
+# fg_platform_library(NAME DIR [DEPS ...]): the library of platform/DIR.
+function(fg_platform_library name dir)
+  fg_folder_library(${name} platform/${dir} ${ARGN})
 endfunction()
 
 # fg_test_executable(NAME DIR [DEPS ...]): one GoogleTest executable from every test source under DIR.

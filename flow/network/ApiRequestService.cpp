@@ -1,6 +1,5 @@
 #include "flow/network/ApiRequestService.h"
 
-#include "flow/environment/EnvironmentConfig.h"
 #include "flow/network/TokenRecords.h"
 #include "framework/logging/LogManager.h"
 #include "platform/core/Exceptions.h"
@@ -75,9 +74,11 @@ std::string IApiRequestService::EncodeId(std::string_view id) {
 
 ApiRequestService::ApiRequestService(std::shared_ptr<IHttpRequestService> httpRequestService,
                                      std::shared_ptr<Dialogs::IDialogService> dialogService,
-                                     std::shared_ptr<Orchestration::OrchestrationService> orchestrationService)
+                                     std::shared_ptr<Orchestration::IRestartService> orchestrationService,
+                                     EndpointSource endpoint)
     : _log(LogManager::GetLogger(LogChannels::Network)), _httpRequestService(std::move(httpRequestService)),
-      _dialogService(std::move(dialogService)), _orchestrationService(std::move(orchestrationService)) {}
+      _dialogService(std::move(dialogService)), _orchestrationService(std::move(orchestrationService)),
+      _endpoint(std::move(endpoint)) {}
 
 void ApiRequestService::Initialize() {
     AService::Initialize();
@@ -166,7 +167,7 @@ Task<> ApiRequestService::SendApiRequestInternalAsync(ApiRequestService* self, s
         token.ThrowIfCancellationRequested();
         std::exception_ptr failure;
         try {
-            auto uri = Platform::Net::ResolveReference(Environment::EnvironmentConfig::ApiEndpoint(), path);
+            auto uri = Platform::Net::ResolveReference(self->_endpoint(), path);
             auto http = weakHttp.lock();
             if (!http) {
                 throw Platform::Core::OperationCanceledException();
@@ -238,7 +239,7 @@ Task<> ApiRequestService::RefreshTokenAsyncVoid(ApiRequestService* self) {
     try {
         RefreshTokenRequest request;
         request.RefreshToken = self->_refreshToken;
-        auto uri = Platform::Net::ResolveReference(Environment::EnvironmentConfig::ApiEndpoint(), RefreshTokenApiPath);
+        auto uri = Platform::Net::ResolveReference(self->_endpoint(), RefreshTokenApiPath);
         auto http = weakHttp.lock();
         if (!http) {
             throw Platform::Core::OperationCanceledException();

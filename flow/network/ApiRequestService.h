@@ -2,7 +2,7 @@
 
 #include "flow/network/IApiRequestService.h"
 #include "flow/network/IHttpRequestService.h"
-#include "flow/orchestration/OrchestrationService.h"
+#include "flow/orchestration/IRestartService.h"
 #include "framework/common/AService.h"
 #include "framework/logging/Log.h"
 #include "platform/core/Subscription.h"
@@ -25,8 +25,12 @@ namespace Quillmoor::Fablegrove::Network {
 class ApiRequestService final : public Common::AService, public IApiRequestService {
 public:
     using Interfaces = Platform::Di::Types<IApiRequestService, Platform::Di::IInitializable, Platform::Di::IDisposable>;
+    // The game server's base address, read at every send so that a new address takes effect with the next
+    // request.
+    using EndpointSource = std::function<std::string()>;
+
     using Inject = Platform::Di::Types<IHttpRequestService, Platform::Di::Optional<Dialogs::IDialogService>,
-                                       Orchestration::OrchestrationService>;
+                                       Orchestration::IRestartService, Platform::Di::Arg<EndpointSource>>;
 
     static constexpr const char* RefreshTokenApiPath = "jwt/refresh";
     static constexpr const char* NoInternetDescription = "No internet connection. Please try again";
@@ -39,7 +43,7 @@ public:
 
     ApiRequestService(std::shared_ptr<IHttpRequestService> httpRequestService,
                       std::shared_ptr<Dialogs::IDialogService> dialogService,
-                      std::shared_ptr<Orchestration::OrchestrationService> orchestrationService);
+                      std::shared_ptr<Orchestration::IRestartService> orchestrationService, EndpointSource endpoint);
 
     // Replaces the dialog service's error dialog (tests). Without either, or when the dialog is refused, the
     // step only waits a frame, so a failing request never spins within one frame.
@@ -78,7 +82,8 @@ private:
     Log _log;
     std::shared_ptr<IHttpRequestService> _httpRequestService;
     std::shared_ptr<Dialogs::IDialogService> _dialogService;
-    std::shared_ptr<Orchestration::OrchestrationService> _orchestrationService;
+    std::shared_ptr<Orchestration::IRestartService> _orchestrationService;
+    EndpointSource _endpoint;
     ErrorDialogPresenter _showErrorDialog;
     std::optional<std::string> _token;
     std::optional<std::string> _refreshToken;

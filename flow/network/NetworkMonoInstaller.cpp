@@ -1,5 +1,6 @@
 #include "flow/network/NetworkMonoInstaller.h"
 
+#include "flow/environment/EnvironmentConfig.h"
 #include "flow/network/ApiRequestService.h"
 #include "flow/network/HttpRequestService.h"
 #include "presentation/dialogs/IDialogService.h"
@@ -11,7 +12,8 @@ void NetworkMonoInstaller::InstallCommonBindings() {
 }
 
 void NetworkMonoInstaller::InstallProductionBindings() {
-    Container().BindInterfacesAndSelfTo<ApiRequestService>().AsSingle();
+    Container().BindInterfacesAndSelfTo<ApiRequestService>().AsSingle().WithArguments(
+        ApiRequestService::EndpointSource(&Environment::EnvironmentConfig::ApiEndpoint));
 }
 
 } // namespace Quillmoor::Fablegrove::Network

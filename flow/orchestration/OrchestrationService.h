@@ -2,6 +2,7 @@
 
 #include "flow/orchestration/IOrchestrationModel.h"
 #include "flow/orchestration/IOrchestrationService.h"
+#include "flow/orchestration/IRestartService.h"
 #include "framework/common/AService.h"
 #include "framework/logging/Log.h"
 #include "platform/fsm/StateMachine.h"
@@ -16,10 +17,13 @@
 namespace Quillmoor::Fablegrove::Orchestration {
 
 // The one place that moves the game between its screens.
-class OrchestrationService final : public Common::AService, public IOrchestrationService, public IOrchestrationModel {
+class OrchestrationService final : public Common::AService,
+                                   public IOrchestrationService,
+                                   public IOrchestrationModel,
+                                   public IRestartService {
 public:
-    using Interfaces = Platform::Di::Types<IOrchestrationService, IOrchestrationModel, Platform::Di::IInitializable,
-                                           Platform::Di::IDisposable>;
+    using Interfaces = Platform::Di::Types<IOrchestrationService, IOrchestrationModel, IRestartService,
+                                           Platform::Di::IInitializable, Platform::Di::IDisposable>;
 
     enum class Trigger {
         Restart = 0,
@@ -60,7 +64,7 @@ public:
     void ShowSettings() override { FireTrigger(Trigger::ShowSettings); }
 
     // Triggers the interface lacks.
-    void Restart() { FireTrigger(Trigger::Restart); }
+    void Restart() override { FireTrigger(Trigger::Restart); }
     void LogInRequired() { FireTrigger(Trigger::LogInRequired); }
     void LoggedIn() { FireTrigger(Trigger::LoggedIn); }
     void PlayGameBonusLevel() { FireTrigger(Trigger::PlayGameBonusLevel); }
@@ -69,8 +73,8 @@ public:
     State ActiveState() const override { return _stateMachine.State(); }
     bool IsRestarting() const override { return _isRestarting; }
 
-    // Every game-server request links to it; cancelled and renewed by every Restart.
-    Platform::Tasks::CancellationToken CancelOnRestart() const;
+    // IRestartService
+    Platform::Tasks::CancellationToken CancelOnRestart() const override;
 
     Platform::Tasks::AsyncEvent<> BootstrapRestartAsync;
     Platform::Tasks::AsyncEvent<> BootstrapExitAsync;

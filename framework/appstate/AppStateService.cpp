@@ -6,7 +6,7 @@
 
 namespace Quillmoor::Fablegrove::AppState {
 
-AppStateService::AppStateService(std::shared_ptr<Dialogs::DialogService> dialogService)
+AppStateService::AppStateService(std::shared_ptr<Dialogs::IActiveDialogs> dialogService)
     : _log(LogManager::GetLogger(LogChannels::UI)), _dialogService(std::move(dialogService)) {}
 
 void AppStateService::Initialize() {

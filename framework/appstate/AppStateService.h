@@ -2,10 +2,10 @@
 
 #include "framework/appstate/IAppStateService.h"
 #include "framework/common/AService.h"
+#include "framework/dialogs/IActiveDialogs.h"
 #include "framework/logging/Log.h"
 #include "platform/core/Subscription.h"
 #include "platform/di/Types.h"
-#include "presentation/dialogs/DialogService.h"
 
 #include <memory>
 
@@ -15,9 +15,9 @@ namespace Quillmoor::Fablegrove::AppState {
 class AppStateService final : public Common::AService, public IAppStateService {
 public:
     using Interfaces = Platform::Di::Types<IAppStateService, Platform::Di::IInitializable, Platform::Di::IDisposable>;
-    using Inject = Platform::Di::Types<Dialogs::DialogService>;
+    using Inject = Platform::Di::Types<Dialogs::IActiveDialogs>;
 
-    explicit AppStateService(std::shared_ptr<Dialogs::DialogService> dialogService);
+    explicit AppStateService(std::shared_ptr<Dialogs::IActiveDialogs> dialogService);
 
     void Initialize() override;
     void Dispose() override;
@@ -31,7 +31,7 @@ private:
 
     Log _log;
     int _modalRefCount = 0;
-    std::shared_ptr<Dialogs::DialogService> _dialogService;
+    std::shared_ptr<Dialogs::IActiveDialogs> _dialogService;
     Platform::Core::Subscription _dialogsSubscription;
 };
 

@@ -1,13 +1,13 @@
 #pragma once
 
 #include "framework/analytics/IAnalyticsService.h"
+#include "framework/audio/IAudioService.h"
 #include "framework/logging/Log.h"
 #include "platform/di/Instantiator.h"
 #include "platform/di/Types.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/PerInstance.h"
 #include "platform/tasks/CancellationToken.h"
-#include "presentation/audio/IAudioService.h"
 
 #include <functional>
 #include <memory>

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "framework/audio/IAudioService.h"
 #include "framework/common/ISelectable.h"
 #include "framework/common/SelectableExtensions.h"
 #include "platform/di/Types.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/GameObject.h"
-#include "presentation/audio/IAudioService.h"
 
 #include <memory>
 #include <vector>

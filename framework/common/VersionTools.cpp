@@ -1,6 +1,6 @@
 #include "framework/common/VersionTools.h"
 
-#include "GameVersion.h"
+#include "framework/common/GameVersion.h"
 
 #include <cstddef>
 #include <limits>

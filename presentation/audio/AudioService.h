@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/audio/IAudioService.h"
 #include "framework/common/AService.h"
 #include "framework/common/ILocalStorage.h"
 #include "framework/logging/Log.h"
@@ -10,7 +11,6 @@
 #include "platform/tasks/Task.h"
 #include "presentation/audio/AudioChannelConfig.h"
 #include "presentation/audio/AudioSourcePool.h"
-#include "presentation/audio/IAudioService.h"
 
 #include <cstdint>
 #include <map>

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "framework/audio/IAudioService.h"
 #include "framework/debugtools/AServiceMonoDebugger.h"
 #include "platform/engine/Component.h"
-#include "presentation/audio/IAudioService.h"
 
 #include <string>
 

@@ -1,7 +1,7 @@
 #include "presentation/audio/GameAudioMixer.h"
 
+#include "framework/audio/AudioChannel.h"
 #include "platform/audio/AudioMixer.h"
-#include "presentation/audio/AudioChannel.h"
 
 #include <string>
 #include <utility>

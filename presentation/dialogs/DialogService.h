@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/common/AService.h"
+#include "framework/dialogs/IActiveDialogs.h"
 #include "framework/logging/Log.h"
 #include "platform/assets/AssetReference.h"
 #include "platform/core/Event.h"
@@ -21,7 +22,7 @@ namespace Quillmoor::Fablegrove::Dialogs {
 
 // The one owner of the dialog queue and of the count of open dialogs. Dialogs shown at once open over
 // whatever is open; queued ones open one at a time, only while nothing is open, highest priority first.
-class DialogService final : public Common::AService {
+class DialogService final : public Common::AService, public IActiveDialogs {
 public:
     struct Config {
         Platform::Engine::Ref<Platform::Engine::Transform> TopOverlayRoot;
@@ -29,14 +30,11 @@ public:
         Platform::Assets::AssetReference InfoDialogReference;
     };
 
-    using Interfaces = Platform::Di::Types<Platform::Di::IInitializable, Platform::Di::IDisposable>;
+    using Interfaces = Platform::Di::Types<IActiveDialogs, Platform::Di::IInitializable, Platform::Di::IDisposable>;
     using Inject = Platform::Di::Types<Platform::Di::Instantiator, Platform::Di::Arg<Config>>;
 
     DialogService(std::shared_ptr<Platform::Di::Instantiator> instantiator, Config config);
     ~DialogService() override;
-
-    // (old count, new count), after every change.
-    Platform::Core::Event<std::int32_t, std::int32_t> ActiveDialogsChanged;
 
     std::int32_t ActiveDialogsCount() const noexcept { return _activeDialogsCount; }
     // Waiting dialogs in opening order.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/audio/IAudioService.h"
 #include "framework/common/AView.h"
 #include "platform/core/Event.h"
 #include "platform/engine/CanvasGroup.h"
@@ -7,7 +8,6 @@
 #include "platform/engine/Ref.h"
 #include "platform/tasks/CancellationToken.h"
 #include "platform/tasks/Task.h"
-#include "presentation/audio/IAudioService.h"
 #include "presentation/dialogs/ADialogAnimationView.h"
 #include "presentation/dialogs/DialogIconView.h"
 #include "presentation/dialogs/DialogTextView.h"

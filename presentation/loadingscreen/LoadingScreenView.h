@@ -1,10 +1,10 @@
 #pragma once
 
+#include "framework/audio/IAudioService.h"
 #include "platform/di/Types.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Ref.h"
 #include "platform/render/Text.h"
-#include "presentation/audio/IAudioService.h"
 
 #include <memory>
 

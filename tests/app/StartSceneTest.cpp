@@ -1,4 +1,4 @@
-#include "GameSetup.h"
+#include "app/GameSetup.h"
 #include "platform/assets/Addressables.h"
 #include "platform/di/Context.h"
 #include "platform/engine/GameObject.h"

@@ -1,4 +1,4 @@
-#include "GameSetup.h"
+#include "app/GameSetup.h"
 #include "economy/balance/BalanceService.h"
 #include "economy/balance/NotEnoughCurrencyDialogView.h"
 #include "framework/apppause/IAppPauseService.h"

@@ -46,7 +46,8 @@ protected:
             ++restarts;
             return Platform::Tasks::CompletedTask();
         });
-        api = std::make_shared<ApiRequestService>(http, nullptr, orchestration);
+        api = std::make_shared<ApiRequestService>(http, nullptr, orchestration,
+                                                  &Environment::EnvironmentConfig::ApiEndpoint);
         api->AService::Inject(std::make_shared<Fablegrove::Testing::FakeAnalyticsService>());
         api->Initialize();
         api->SetErrorDialogPresenter([this](std::optional<std::string> description) {

@@ -23,9 +23,7 @@ protected:
     AppStateTest() {
         Platform::Engine::SceneManager::RegisterScene("AppState", [](Platform::Engine::Scene&) {});
         Platform::Engine::SceneManager::LoadScene("AppState");
-        dialogs = std::make_shared<Dialogs::DialogService>(nullptr, Dialogs::DialogService::Config{});
-        dialogs->Common::AService::Inject(std::make_shared<Testing::FakeAnalyticsService>());
-        dialogs->Initialize();
+        dialogs = std::make_shared<Dialogs::IActiveDialogs>();
         appState = std::make_shared<AppState::AppStateService>(dialogs);
         appState->Common::AService::Inject(std::make_shared<Testing::FakeAnalyticsService>());
         appState->Initialize();
@@ -35,14 +33,13 @@ protected:
         if (!appStateDisposed) {
             appState->Dispose();
         }
-        dialogs->Dispose();
     }
 
     // Drives the dialog count the way the dialog service reports it.
     void Dialogs(int from, int to) { dialogs->ActiveDialogsChanged.Raise(from, to); }
 
     Platform::Testing::LogCapture log;
-    std::shared_ptr<Dialogs::DialogService> dialogs;
+    std::shared_ptr<Dialogs::IActiveDialogs> dialogs;
     std::shared_ptr<AppState::AppStateService> appState;
     std::vector<bool> events;
     Platform::Core::Subscription subscription;

@@ -1,6 +1,6 @@
 #include "framework/common/VersionTools.h"
 
-#include "GameVersion.h"
+#include "framework/common/GameVersion.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>

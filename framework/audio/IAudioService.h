@@ -1,8 +1,8 @@
 #pragma once
 
+#include "framework/audio/AudioChannel.h"
 #include "platform/tasks/CancellationToken.h"
 #include "platform/tasks/Task.h"
-#include "presentation/audio/AudioChannel.h"
 
 #include <memory>
 #include <vector>
