@@ -24,6 +24,9 @@ std::string LoopbackHttpServer::Request::Header(const std::string& lowerName) co
 LoopbackHttpServer::LoopbackHttpServer() : _server(std::make_unique<httplib::Server>()) {
     // Short keep-alive so that stopping never waits long for idle connections.
     _server->set_keep_alive_timeout(1);
+    // A worker stays with its connection until the keep-alive ends, so a test with many requests in flight
+    // at once needs as many workers; with fewer, they queue for a second each and a loaded machine times out.
+    _server->new_task_queue = [] { return new httplib::ThreadPool(MaxConnections); };
     auto handle = [this](const httplib::Request& in, httplib::Response& out) {
         Request request;
         request.method = in.method;

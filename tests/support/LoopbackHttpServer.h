@@ -52,6 +52,9 @@ public:
     // Computes a reply from the request; runs on the server thread.
     using Handler = std::function<Reply(const Request&)>;
 
+    // Connections served at the same time.
+    static constexpr std::size_t MaxConnections = 128;
+
     LoopbackHttpServer();
     ~LoopbackHttpServer();
     LoopbackHttpServer(const LoopbackHttpServer&) = delete;
