@@ -3,6 +3,7 @@
 #include "economy/balance/BalanceMonoInstaller.h"
 #include "economy/balance/NotEnoughCurrencyDialogView.h"
 #include "flow/consent/ConsentMonoInstaller.h"
+#include "flow/environment/EnvironmentConfigDebugger.h"
 #include "flow/environment/EnvironmentSelectionMenu.h"
 #include "flow/network/NetworkMonoInstaller.h"
 #include "flow/orchestration/OrchestrationDebugger.h"
@@ -253,6 +254,8 @@ std::shared_ptr<GameObject> BuildProjectContext() {
     debug.AddComponent<Common::LoggerDebugger>();
     debug.AddComponent<Orchestration::OrchestrationDebugger>();
     debug.AddComponent<Audio::AudioServiceDebugger>();
+    // Created with the project context, before the log-in: a tester's chosen game server holds from the start.
+    debug.AddComponent<Environment::EnvironmentConfigDebugger>();
     return root;
 }
 

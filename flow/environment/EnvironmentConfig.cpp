@@ -5,6 +5,7 @@
 #include "platform/net/Uri.h"
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -59,21 +60,43 @@ std::string EnvironmentConfig::SettingsPath(const std::vector<std::string>& argu
 }
 
 EnvironmentSettings EnvironmentConfig::LoadFromFile(const std::string& path) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) {
+        throw Platform::Core::InvalidOperationException("Environment settings " + path +
+                                                        " is a folder, not a settings file");
+    }
     std::ifstream file(path, std::ios::binary);
     if (!file) {
         throw Platform::Core::InvalidOperationException("Environment settings not found: " + path);
     }
     std::ostringstream text;
     text << file.rdbuf();
-    auto settings = Platform::Json::Deserialize<EnvironmentSettings>(text.str());
-    Apply(settings);
+    try {
+        auto settings = Platform::Json::Deserialize<EnvironmentSettings>(text.str());
+        Apply(settings);
+    } catch (const std::exception& error) {
+        // Every problem names the file it is in.
+        throw Platform::Core::InvalidOperationException("Environment settings " + path + ": " + error.what());
+    }
     return Current();
+}
+
+std::string EnvironmentConfig::AddressProblem(std::string_view name, std::string_view address) {
+    return std::string(name) + " \"" + std::string(address) + "\" is not an allowed address: " + AddressRule;
 }
 
 void EnvironmentConfig::Apply(const EnvironmentSettings& settings) {
     auto api = NormalizeServerAddress(settings.ApiEndpoint);
     if (!api) {
-        throw Platform::Core::ArgumentException("ApiEndpoint is not an allowed server address");
+        throw Platform::Core::ArgumentException(AddressProblem("ApiEndpoint", settings.ApiEndpoint));
+    }
+    // The consent document and the event stream also see player data: the same rule, where they are set.
+    const std::pair<const char*, const std::string*> others[] = {
+        {"ConsentConfigEndpoint", &settings.ConsentConfigEndpoint}, {"KafkaEndpoint", &settings.KafkaEndpoint}};
+    for (const auto& [name, address] : others) {
+        if (!address->empty() && !Platform::Net::IsAllowedServerAddress(*address)) {
+            throw Platform::Core::ArgumentException(AddressProblem(name, *address));
+        }
     }
     Current() = settings;
     Current().ApiEndpoint = *api;

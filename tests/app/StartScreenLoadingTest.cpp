@@ -1,6 +1,7 @@
 #include "app/GameSetup.h"
 #include "economy/balance/BalanceService.h"
 #include "economy/balance/NotEnoughCurrencyDialogView.h"
+#include "flow/environment/EnvironmentConfigDebugger.h"
 #include "framework/apppause/IAppPauseService.h"
 #include "framework/appstate/IAppStateService.h"
 #include "framework/multitouch/IMultiTouchService.h"
@@ -17,6 +18,7 @@
 #include "platform/render/TextureFiles.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/ScriptedPointerInput.h"
+#include "presentation/audio/AudioServiceDebugger.h"
 #include "presentation/dialogs/DialogService.h"
 #include "presentation/dialogs/DialogTextView.h"
 #include "presentation/loadingscreen/LoadingScreenService.h"
@@ -185,4 +187,11 @@ TEST_F(StartScreenLoadingTest, TheProjectContextHoldsTheApplicationStateServices
     Application::NotifyPause(true);
     Application::NotifyPause(false);
     EXPECT_EQ(heard, (std::vector<bool>{true, false}));
+}
+
+TEST_F(StartScreenLoadingTest, TheDebugObjectCarriesTheFrameworkAndEnvironmentDebuggers) {
+    auto* debug = GameObject::Find("Debug");
+    ASSERT_NE(debug, nullptr);
+    EXPECT_NE(debug->GetComponent<Environment::EnvironmentConfigDebugger>(), nullptr);
+    EXPECT_NE(debug->GetComponent<Audio::AudioServiceDebugger>(), nullptr);
 }

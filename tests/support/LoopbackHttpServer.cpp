@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cctype>
 #include <chrono>
+// The library's default backlog of 5 drops connection attempts when a test opens many at once on a busy
+// machine; each dropped one waits for the kernel's retry, a second and more.
+#define CPPHTTPLIB_LISTEN_BACKLOG 512
 #include <httplib.h>
 #include <stdexcept>
 

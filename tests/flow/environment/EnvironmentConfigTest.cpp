@@ -66,6 +66,48 @@ TEST(EnvironmentConfigTest, LoadsEveryMemberFromTheFile) {
     EXPECT_ANY_THROW(EnvironmentConfig::LoadFromFile(folder.File("missing.json").string()));
 }
 
+TEST(EnvironmentConfigTest, SettingsErrorsNameTheFileTheValueAndTheRule) {
+    Platform::Testing::TempDataFolder folder;
+    const auto path = folder.File("environment.json").string();
+    struct Case {
+        const char* name;
+        std::string text;
+        std::string message;
+    };
+    const std::string rule = EnvironmentConfig::AddressRule;
+    const Case cases[] = {
+        {"plain http game server", R"({"apiEndpoint":"http://api.example.test/"})",
+         "ApiEndpoint \"http://api.example.test/\" is not an allowed address: " + rule},
+        {"no game server", R"({})", "ApiEndpoint \"\" is not an allowed address"},
+        {"plain http consent", R"({"apiEndpoint":"https://a.test/","consentConfigEndpoint":"http://cdn.test/c.json"})",
+         "ConsentConfigEndpoint \"http://cdn.test/c.json\" is not an allowed address: " + rule},
+        {"event stream elsewhere", R"({"apiEndpoint":"https://a.test/","kafkaEndpoint":"ftp://ev.test/topics/"})",
+         "KafkaEndpoint \"ftp://ev.test/topics/\""},
+        {"broken JSON", R"({"apiEndpoint":)", ""},
+    };
+    for (const auto& c : cases) {
+        std::ofstream(path, std::ios::trunc) << c.text;
+        try {
+            EnvironmentConfig::LoadFromFile(path);
+            ADD_FAILURE() << c.name << ": accepted";
+        } catch (const std::exception& error) {
+            const std::string what = error.what();
+            EXPECT_EQ(what.rfind("Environment settings " + path + ": ", 0), 0u) << what;
+            EXPECT_NE(what.find(c.message), std::string::npos) << what;
+        }
+    }
+    // Loopback http and unset outside services are fine.
+    std::ofstream(path, std::ios::trunc) << R"({"apiEndpoint":"http://localhost:8080","kafkaEndpoint":""})";
+    EXPECT_NO_THROW(EnvironmentConfig::LoadFromFile(path));
+
+    try {
+        EnvironmentConfig::LoadFromFile(folder.Path().string());
+        ADD_FAILURE() << "a folder was accepted";
+    } catch (const std::exception& error) {
+        EXPECT_NE(std::string(error.what()).find("is a folder, not a settings file"), std::string::npos);
+    }
+}
+
 TEST(EnvironmentConfigTest, TheShippedSettingsFileIsValid) {
     EXPECT_NO_THROW(EnvironmentConfig::LoadFromFile(
         (std::filesystem::path(__FILE__).parent_path() / "../../../assets/environment.json").string()));
