@@ -8,7 +8,6 @@
 #include "framework/logging/Log.h"
 #include "platform/assets/AssetTypes.h"
 #include "platform/core/TypeName.h"
-#include "platform/di/DiContainer.h"
 #include "platform/di/Types.h"
 #include "platform/tasks/CancellationToken.h"
 #include "platform/tasks/Task.h"
@@ -177,15 +176,5 @@ class AMockNetworkService<TState, TConfig>
 // A twin that answers from its configuration alone.
 template <class TConfig>
 class AMockConfigOnlyNetworkService : public AMockConfiguredNetworkService<AMockNetworkService<>, TConfig> {};
-
-// For installers: hands `configJson` to the twin's Init(textAsset), and to no other class.
-template <class TTwin>
-void BindMockConfigJson(Platform::Di::DiContainer& container,
-                        const std::shared_ptr<const Platform::Assets::TextAsset>& configJson) {
-    // The container holds mutable objects; the twin only ever reads it through a const pointer.
-    container.Bind<Platform::Assets::TextAsset>()
-        .FromInstance(std::const_pointer_cast<Platform::Assets::TextAsset>(configJson))
-        .template WhenInjectedInto<TTwin>();
-}
 
 } // namespace Quillmoor::Fablegrove::Network
