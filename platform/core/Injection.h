@@ -65,6 +65,7 @@ struct UnwrapAll<std::vector<std::shared_ptr<E>>> : std::true_type {
     using Element = E;
 };
 
+// Extend's concatenation.
 template <class BaseMethods, auto... Ms>
 struct ExtendMethods {
     static_assert(sizeof(BaseMethods) == 0, "Di::Extend takes the base's InjectMethods list first");
@@ -108,21 +109,24 @@ struct DeclaringClass<F C::*> {
     using Type = C;
 };
 
+// Whether List starts with the whole list of class C.
+template <class C, class List>
+inline constexpr bool ExtendsListOf = StartsWith<typename MethodsOf<C>::Type, List>::value;
+
 template <class List, class... Bases>
-struct KeepsMethodsOf : std::false_type {};
+inline constexpr bool KeepsMethodsOf = false;
 template <auto... Ms, class... Bases>
-struct KeepsMethodsOf<Methods<Ms...>, Bases...>
-    : std::bool_constant<
-          (StartsWith<typename MethodsOf<typename DeclaringClass<decltype(Ms)>::Type>::Type, Methods<Ms...>>::value &&
-           ...) &&
-          (StartsWith<typename MethodsOf<Bases>::Type, Methods<Ms...>>::value && ...)> {};
+inline constexpr bool KeepsMethodsOf<Methods<Ms...>, Bases...> =
+    (ExtendsListOf<typename DeclaringClass<decltype(Ms)>::Type, Methods<Ms...>> && ...) &&
+    (ExtendsListOf<Bases, Methods<Ms...>> && ...);
 } // namespace Detail
 
-// Whether T's injected methods start with the whole list of every class whose method they name and of
-// each of `Bases` (bases the caller knows T to have, such as a component's declared base): a derived list
-// that drops, reorders or repeats its bases' methods out of place fails. A class without a list passes.
+// Whether T's injected methods start with the whole list of each class whose method they name, and of
+// each of `Bases` (bases the caller knows T has, such as a component's declared base). A list that leaves
+// out or reorders a base's methods fails, and so does a list of only its own methods when its base is
+// among `Bases`. A class without a list passes.
 template <class T, class... Bases>
-concept KeepsBaseInjectMethods = Detail::KeepsMethodsOf<typename Detail::MethodsOf<T>::Type, Bases...>::value;
+concept KeepsBaseInjectMethods = Detail::KeepsMethodsOf<typename Detail::MethodsOf<T>::Type, Bases...>;
 
 namespace Detail {
 template <class P>
