@@ -1,6 +1,5 @@
 #pragma once
 
-#include "platform/di/DiContainer.h"
 #include "platform/di/Installer.h"
 #include "platform/engine/Component.h"
 

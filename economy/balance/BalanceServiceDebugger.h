@@ -31,8 +31,7 @@ public:
     void Init(std::shared_ptr<Network::IApiRequestService> apiRequestService) {
         _apiRequestService = std::move(apiRequestService);
     }
-    using InjectMethods = Platform::Di::Methods<&Common::AView::Init, &ServiceDebugger::Init, &ModelDebugger::Init,
-                                                &BalanceServiceDebugger::Init>;
+    using InjectMethods = Platform::Di::Extend<ModelDebugger::InjectMethods, &BalanceServiceDebugger::Init>;
 
     std::string OptionCategory() const override { return "Balance"; }
 

@@ -3,6 +3,7 @@
 #include "economy/inventory/InventoryModel.h"
 #include "economy/inventory/InventoryNetworkService.h"
 #include "economy/inventory/InventoryService.h"
+#include "platform/di/DiContainer.h"
 
 namespace Quillmoor::Fablegrove::Inventory {
 

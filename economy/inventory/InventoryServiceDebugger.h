@@ -24,8 +24,7 @@ class InventoryServiceDebugger final
 public:
     // Without a board there is no catalogue, and only the reset is offered.
     void Init(Platform::Di::Optional<Merge::MergeModel> mergeModel) { _mergeModel = mergeModel.value; }
-    using InjectMethods = Platform::Di::Methods<&Common::AView::Init, &ServiceDebugger::Init, &ModelDebugger::Init,
-                                                &InventoryServiceDebugger::Init>;
+    using InjectMethods = Platform::Di::Extend<ModelDebugger::InjectMethods, &InventoryServiceDebugger::Init>;
 
     std::string OptionCategory() const override { return "Inventory"; }
 

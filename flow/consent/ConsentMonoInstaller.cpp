@@ -1,6 +1,7 @@
 #include "flow/consent/ConsentMonoInstaller.h"
 
 #include "flow/consent/ConsentService.h"
+#include "platform/di/DiContainer.h"
 #include "presentation/dialogs/IDialogService.h"
 
 namespace Quillmoor::Fablegrove::Consent {

@@ -21,7 +21,8 @@ public:
     void Init(std::shared_ptr<Orchestration::OrchestrationService> orchestrationService) {
         _orchestrationService = std::move(orchestrationService);
     }
-    using InjectMethods = Platform::Di::Methods<&Common::AView::Init, &EnvironmentConfigDebugger::Init>;
+    using InjectMethods =
+        Platform::Di::Extend<DebugTools::AMonoDebugger::InjectMethods, &EnvironmentConfigDebugger::Init>;
 
     std::string OptionCategory() const override { return "Environment"; }
 

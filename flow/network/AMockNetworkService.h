@@ -8,7 +8,6 @@
 #include "framework/logging/Log.h"
 #include "platform/assets/AssetTypes.h"
 #include "platform/core/TypeName.h"
-#include "platform/di/DiContainer.h"
 #include "platform/di/Types.h"
 #include "platform/tasks/CancellationToken.h"
 #include "platform/tasks/Task.h"
@@ -64,7 +63,7 @@ public:
         _httpRequestService = std::move(httpRequestService);
         _jsonSerializer = std::move(jsonSerializer);
     }
-    using InjectMethods = Platform::Di::Methods<&AService::Inject, &AMockNetworkService<>::Init>;
+    using InjectMethods = Platform::Di::Extend<AService::InjectMethods, &AMockNetworkService<>::Init>;
 
     // Simulated time of a request and of its reply, in milliseconds of game time; none by default.
     virtual int OutboundDelay() const { return 0; }
@@ -115,7 +114,7 @@ class AMockNetworkService<TState> : public AMockNetworkService<> {
 public:
     void Init(std::shared_ptr<Common::ILocalStorage> localStorage) { _localStorage = std::move(localStorage); }
     using InjectMethods =
-        Platform::Di::Methods<&AService::Inject, &AMockNetworkService<>::Init, &AMockNetworkService<TState>::Init>;
+        Platform::Di::Extend<AMockNetworkService<>::InjectMethods, &AMockNetworkService<TState>::Init>;
 
     void Initialize() override {
         AMockNetworkService<>::Initialize();
@@ -140,15 +139,6 @@ private:
     std::string _stateStorageKey;
 };
 
-namespace Detail {
-template <class TMethods, auto Method>
-struct AppendInjectMethod;
-template <auto... Methods, auto Method>
-struct AppendInjectMethod<Platform::Di::Methods<Methods...>, Method> {
-    using Type = Platform::Di::Methods<Methods..., Method>;
-};
-} // namespace Detail
-
 // The configuration layer of a twin over `TBase` (the plain base or the one with a state file): the
 // configuration is read from a JSON text asset at Initialize and again whenever an operation asks.
 template <class TBase, class TConfig>
@@ -156,8 +146,7 @@ class AMockConfiguredNetworkService : public TBase {
 public:
     void Init(Platform::Di::Optional<Platform::Assets::TextAsset> textAsset) { SetConfigJson(textAsset.value); }
     using InjectMethods =
-        typename Detail::AppendInjectMethod<typename TBase::InjectMethods,
-                                            &AMockConfiguredNetworkService<TBase, TConfig>::Init>::Type;
+        Platform::Di::Extend<typename TBase::InjectMethods, &AMockConfiguredNetworkService<TBase, TConfig>::Init>;
 
     void Initialize() override {
         TBase::Initialize();
@@ -187,15 +176,5 @@ class AMockNetworkService<TState, TConfig>
 // A twin that answers from its configuration alone.
 template <class TConfig>
 class AMockConfigOnlyNetworkService : public AMockConfiguredNetworkService<AMockNetworkService<>, TConfig> {};
-
-// For installers: hands `configJson` to the twin's Init(textAsset), and to no other class.
-template <class TTwin>
-void BindMockConfigJson(Platform::Di::DiContainer& container,
-                        const std::shared_ptr<const Platform::Assets::TextAsset>& configJson) {
-    // The container holds mutable objects; the twin only ever reads it through a const pointer.
-    container.Bind<Platform::Assets::TextAsset>()
-        .FromInstance(std::const_pointer_cast<Platform::Assets::TextAsset>(configJson))
-        .template WhenInjectedInto<TTwin>();
-}
 
 } // namespace Quillmoor::Fablegrove::Network

@@ -17,7 +17,7 @@ public:
     void Init(std::shared_ptr<Network::ApiRequestService> apiRequestService) {
         _apiRequestService = std::move(apiRequestService);
     }
-    using InjectMethods = Platform::Di::Methods<&AService::Inject, &ANetworkService::Init>;
+    using InjectMethods = Platform::Di::Extend<AService::InjectMethods, &ANetworkService::Init>;
 
 protected:
     const Fablegrove::Log& Log() const { return _log; }

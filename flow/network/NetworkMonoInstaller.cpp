@@ -3,6 +3,7 @@
 #include "flow/environment/EnvironmentConfig.h"
 #include "flow/network/ApiRequestService.h"
 #include "flow/network/HttpRequestService.h"
+#include "platform/di/DiContainer.h"
 #include "presentation/dialogs/IDialogService.h"
 
 namespace Quillmoor::Fablegrove::Network {

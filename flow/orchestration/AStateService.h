@@ -13,7 +13,7 @@ class AStateService : public Common::AService {
 public:
     void Init(std::shared_ptr<LoadingScreen::ILoadingScreenService> loadingScreenService,
               std::shared_ptr<OrchestrationService> orchestrationService);
-    using InjectMethods = Platform::Di::Methods<&AService::Inject, &AStateService::Init>;
+    using InjectMethods = Platform::Di::Extend<AService::InjectMethods, &AStateService::Init>;
 
     // Overrides call the base first.
     void Initialize() override;

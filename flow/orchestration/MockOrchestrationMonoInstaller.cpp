@@ -1,6 +1,7 @@
 #include "flow/orchestration/MockOrchestrationMonoInstaller.h"
 
 #include "flow/orchestration/MockOrchestrationService.h"
+#include "platform/di/DiContainer.h"
 
 namespace Quillmoor::Fablegrove::Orchestration {
 

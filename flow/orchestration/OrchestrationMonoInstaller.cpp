@@ -1,6 +1,7 @@
 #include "flow/orchestration/OrchestrationMonoInstaller.h"
 
 #include "flow/orchestration/OrchestrationService.h"
+#include "platform/di/DiContainer.h"
 #include "platform/engine/GameObject.h"
 
 namespace Quillmoor::Fablegrove::Orchestration {

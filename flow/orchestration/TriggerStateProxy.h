@@ -13,7 +13,7 @@ namespace Quillmoor::Fablegrove::Orchestration {
 class TriggerStateProxy final : public Platform::Engine::ComponentT<TriggerStateProxy, Common::AView> {
 public:
     void Init(std::shared_ptr<IOrchestrationService> orchestrationService);
-    using InjectMethods = Platform::Di::Methods<&Common::AView::Init, &TriggerStateProxy::Init>;
+    using InjectMethods = Platform::Di::Extend<Common::AView::InjectMethods, &TriggerStateProxy::Init>;
 
     void PlayMergeField();
     void PlayBuilder();

@@ -17,8 +17,7 @@ public:
     void Init(Platform::Di::Optional<Network::ApiRequestService> apiRequestService) {
         _apiRequestService = apiRequestService.value;
     }
-    using InjectMethods = Platform::Di::Methods<&AService::Inject, &AMockNetworkService<>::Init,
-                                                &AMockNetworkService<UserState>::Init, &UserNetworkService::Init>;
+    using InjectMethods = Platform::Di::Extend<MockUserNetworkService::InjectMethods, &UserNetworkService::Init>;
 
     static constexpr const char* PlayerPath = "player/";
 

@@ -1,6 +1,7 @@
 #include "framework/analytics/AnalyticsMonoInstaller.h"
 
 #include "framework/analytics/AnalyticsService.h"
+#include "platform/di/DiContainer.h"
 
 namespace Quillmoor::Fablegrove::Analytics {
 

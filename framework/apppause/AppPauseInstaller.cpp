@@ -1,6 +1,7 @@
 #include "framework/apppause/AppPauseInstaller.h"
 
 #include "platform/core/Exceptions.h"
+#include "platform/di/DiContainer.h"
 
 namespace Quillmoor::Fablegrove::AppPause {
 

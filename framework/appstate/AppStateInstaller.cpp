@@ -1,6 +1,7 @@
 #include "framework/appstate/AppStateInstaller.h"
 
 #include "framework/appstate/AppStateService.h"
+#include "platform/di/DiContainer.h"
 
 namespace Quillmoor::Fablegrove::AppState {
 

@@ -1,5 +1,6 @@
 #include "framework/common/CameraFinder.h"
 
+#include "platform/di/DiContainer.h"
 #include "platform/di/DiException.h"
 #include "platform/engine/Canvas.h"
 #include "platform/engine/GameObject.h"

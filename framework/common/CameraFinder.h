@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/di/Installer.h"
+#include "platform/di/Types.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Ref.h"

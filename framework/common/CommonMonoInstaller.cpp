@@ -4,6 +4,7 @@
 #include "framework/common/DefaultJsonSerializer.h"
 #include "framework/common/JsonTools.h"
 #include "framework/common/LocalStorage.h"
+#include "platform/di/DiContainer.h"
 
 namespace Quillmoor::Fablegrove::Common {
 

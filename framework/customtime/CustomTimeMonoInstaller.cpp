@@ -1,6 +1,7 @@
 #include "framework/customtime/CustomTimeMonoInstaller.h"
 
 #include "framework/customtime/CustomTimeService.h"
+#include "platform/di/DiContainer.h"
 
 namespace Quillmoor::Fablegrove::CustomTime {
 

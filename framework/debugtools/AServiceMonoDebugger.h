@@ -18,7 +18,7 @@ template <class TService>
 class AServiceMonoDebugger<TService, void> : public AMonoDebugger {
 public:
     void Init(std::shared_ptr<TService> service) { _service = std::move(service); }
-    using InjectMethods = Platform::Di::Methods<&Common::AView::Init, &AServiceMonoDebugger::Init>;
+    using InjectMethods = Platform::Di::Extend<AMonoDebugger::InjectMethods, &AServiceMonoDebugger::Init>;
 
     const std::shared_ptr<TService>& Service() const { return _service; }
 
@@ -32,8 +32,7 @@ class AServiceMonoDebugger : public AServiceMonoDebugger<TService, void> {
 
 public:
     void Init(std::shared_ptr<TModel> model) { _model = std::move(model); }
-    using InjectMethods =
-        Platform::Di::Methods<&Common::AView::Init, &ServiceDebugger::Init, &AServiceMonoDebugger::Init>;
+    using InjectMethods = Platform::Di::Extend<typename ServiceDebugger::InjectMethods, &AServiceMonoDebugger::Init>;
 
     const std::shared_ptr<TModel>& Model() const { return _model; }
 

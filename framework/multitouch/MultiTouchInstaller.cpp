@@ -1,6 +1,7 @@
 #include "framework/multitouch/MultiTouchInstaller.h"
 
 #include "framework/multitouch/MultiTouchService.h"
+#include "platform/di/DiContainer.h"
 
 namespace Quillmoor::Fablegrove::MultiTouch {
 

@@ -1,6 +1,7 @@
 #include "framework/screenlocation/ScreenLocationInstaller.h"
 
 #include "framework/screenlocation/ScreenLocationService.h"
+#include "platform/di/DiContainer.h"
 
 namespace Quillmoor::Fablegrove::ScreenLocation {
 

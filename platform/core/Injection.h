@@ -3,6 +3,7 @@
 #include "platform/core/TypeName.h"
 
 #include <memory>
+#include <type_traits>
 #include <typeindex>
 #include <vector>
 
@@ -34,43 +35,110 @@ struct Optional {
     operator std::shared_ptr<T>() const { return value; }
 };
 
-// Injected methods, called after construction in the order listed (base class methods first):
-//   using InjectMethods = Di::Methods<&AView::Init, &MyView::Init>;
+// Injected methods, called after construction in the order listed. A class without a base that injects
+// lists its own methods:
+//   using InjectMethods = Di::Methods<&AView::Init>;
+// a derived class extends its base's list, so the base's methods run first and none can be left out:
+//   using InjectMethods = Di::Extend<AView::InjectMethods, &MyView::Init>;
+// A class that adds no method inherits its base's list as it is.
 // Parameters are std::shared_ptr<X> (required), Di::Optional<X>, or std::vector<std::shared_ptr<X>> (all).
 // Declare the list after the methods it names (the class must be complete enough to take their address).
 template <auto... Ms>
 struct Methods {};
 
+// How the injection types are recognised, by the method injection here and by the container's
+// constructor injection.
 namespace Detail {
-template <class T>
-struct InjectSharedPtr : std::false_type {};
-template <class T>
-struct InjectSharedPtr<std::shared_ptr<T>> : std::true_type {
-    using Element = T;
-};
-template <class T>
-struct InjectOptional : std::false_type {};
-template <class T>
-struct InjectOptional<Optional<T>> : std::true_type {
-    using Element = T;
-};
-template <class T>
-struct InjectVector : std::false_type {};
-template <class T>
-struct InjectVector<std::vector<std::shared_ptr<T>>> : std::true_type {
-    using Element = T;
+// Whether T is Wrapper<E> for a one-parameter template (std::shared_ptr, Optional, Di::All, Di::Arg); E.
+template <class T, template <class> class Wrapper>
+struct Unwrap : std::false_type {};
+template <class E, template <class> class Wrapper>
+struct Unwrap<Wrapper<E>, Wrapper> : std::true_type {
+    using Element = E;
 };
 
+// Whether T is std::vector<std::shared_ptr<E>>, the list of every binding of E; E.
+template <class T>
+struct UnwrapAll : std::false_type {};
+template <class E>
+struct UnwrapAll<std::vector<std::shared_ptr<E>>> : std::true_type {
+    using Element = E;
+};
+
+// Extend's concatenation.
+template <class BaseMethods, auto... Ms>
+struct ExtendMethods {
+    static_assert(sizeof(BaseMethods) == 0, "Di::Extend takes the base's InjectMethods list first");
+};
+template <auto... Bs, auto... Ms>
+struct ExtendMethods<Methods<Bs...>, Ms...> {
+    using Type = Methods<Bs..., Ms...>;
+};
+} // namespace Detail
+
+// A derived class's injected methods: its base's list, then `Ms`.
+template <class BaseMethods, auto... Ms>
+using Extend = typename Detail::ExtendMethods<BaseMethods, Ms...>::Type;
+
+namespace Detail {
+// The injected methods T runs, its own or inherited; none when it declares no list.
+template <class T>
+struct MethodsOf {
+    using Type = Methods<>;
+};
+template <class T>
+requires requires {
+    typename T::InjectMethods;
+}
+struct MethodsOf<T> {
+    using Type = typename T::InjectMethods;
+};
+
+template <class Prefix, class List>
+struct StartsWith : std::false_type {};
+template <auto... Ls>
+struct StartsWith<Methods<>, Methods<Ls...>> : std::true_type {};
+template <auto M, auto... Ps, auto... Ls>
+struct StartsWith<Methods<M, Ps...>, Methods<M, Ls...>> : StartsWith<Methods<Ps...>, Methods<Ls...>> {};
+
+// The class that declares a member function.
+template <class M>
+struct DeclaringClass;
+template <class C, class F>
+struct DeclaringClass<F C::*> {
+    using Type = C;
+};
+
+// Whether List starts with the whole list of class C.
+template <class C, class List>
+inline constexpr bool ExtendsListOf = StartsWith<typename MethodsOf<C>::Type, List>::value;
+
+template <class List, class... Bases>
+inline constexpr bool KeepsMethodsOf = false;
+template <auto... Ms, class... Bases>
+inline constexpr bool KeepsMethodsOf<Methods<Ms...>, Bases...> =
+    (ExtendsListOf<typename DeclaringClass<decltype(Ms)>::Type, Methods<Ms...>> && ...) &&
+    (ExtendsListOf<Bases, Methods<Ms...>> && ...);
+} // namespace Detail
+
+// Whether T's injected methods start with the whole list of each class whose method they name, and of
+// each of `Bases` (bases the caller knows T has, such as a component's declared base). A list that leaves
+// out or reorders a base's methods fails, and so does a list of only its own methods when its base is
+// among `Bases`. A class without a list passes.
+template <class T, class... Bases>
+concept KeepsBaseInjectMethods = Detail::KeepsMethodsOf<typename Detail::MethodsOf<T>::Type, Bases...>;
+
+namespace Detail {
 template <class P>
 auto ResolveParameter(IResolver& resolver, const std::type_index& requester) {
-    if constexpr (InjectSharedPtr<P>::value) {
-        using E = typename InjectSharedPtr<P>::Element;
+    if constexpr (Unwrap<P, std::shared_ptr>::value) {
+        using E = typename Unwrap<P, std::shared_ptr>::Element;
         return std::static_pointer_cast<E>(resolver.ResolveErased(typeid(E), false, requester));
-    } else if constexpr (InjectOptional<P>::value) {
-        using E = typename InjectOptional<P>::Element;
+    } else if constexpr (Unwrap<P, Optional>::value) {
+        using E = typename Unwrap<P, Optional>::Element;
         return P{std::static_pointer_cast<E>(resolver.ResolveErased(typeid(E), true, requester))};
-    } else if constexpr (InjectVector<P>::value) {
-        using E = typename InjectVector<P>::Element;
+    } else if constexpr (UnwrapAll<P>::value) {
+        using E = typename UnwrapAll<P>::Element;
         std::vector<std::shared_ptr<E>> all;
         for (auto& erased : resolver.ResolveAllErased(typeid(E), requester)) {
             all.push_back(std::static_pointer_cast<E>(erased));
@@ -93,9 +161,12 @@ void CallInjectMethods(T& object, IResolver& resolver, const std::type_index& re
 }
 } // namespace Detail
 
-// Calls every injected method T declares (through `using InjectMethods = Methods<...>`); none is fine.
-template <class T>
+// Calls every injected method T declares (through `using InjectMethods = ...`); none is fine. `Bases`
+// are bases the caller knows T to have, whose lists T's must start with.
+template <class T, class... Bases>
 void InjectMethods(T& object, IResolver& resolver) {
+    static_assert(KeepsBaseInjectMethods<T, Bases...>,
+                  "InjectMethods must start with the base's list: use Di::Extend<Base::InjectMethods, ...>");
     if constexpr (requires { typename T::InjectMethods; }) {
         Detail::CallInjectMethods(object, resolver, std::type_index(typeid(T)), typename T::InjectMethods{});
     }

@@ -1,5 +1,6 @@
 #include "platform/di/Context.h"
 
+#include "platform/di/DiContainer.h"
 #include "platform/di/Instantiator.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
@@ -65,9 +66,11 @@ Engine::GameObject& Instantiator::InstantiatePrefab(const Engine::GameObject& or
 }
 
 void Instantiator::InjectGameObject(Engine::GameObject& root) {
-    auto* container = _container;
-    Engine::ForEachComponent(root,
-                             [container](Engine::Component& component) { container->InjectComponent(component); });
+    Engine::ForEachComponent(root, [this](Engine::Component& component) { InjectComponent(component); });
+}
+
+void Instantiator::InjectComponent(Engine::Component& component) {
+    _container->InjectComponent(component);
 }
 
 Engine::Templates::BeforeAwake Instantiator::InjectTree() {

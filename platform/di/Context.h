@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/core/Subscription.h"
-#include "platform/di/DiContainer.h"
+#include "platform/di/Forward.h"
 #include "platform/di/Installer.h"
 #include "platform/engine/Component.h"
 

@@ -65,37 +65,6 @@ struct Binding {
     }
 };
 
-template <class T>
-struct IsSharedPtr : std::false_type {};
-template <class T>
-struct IsSharedPtr<std::shared_ptr<T>> : std::true_type {
-    using Element = T;
-};
-template <class T>
-struct IsOptional : std::false_type {};
-template <class T>
-struct IsOptional<Optional<T>> : std::true_type {
-    using Element = T;
-};
-template <class T>
-struct IsAll : std::false_type {};
-template <class T>
-struct IsAll<All<T>> : std::true_type {
-    using Element = T;
-};
-template <class T>
-struct IsArg : std::false_type {};
-template <class T>
-struct IsArg<Arg<T>> : std::true_type {
-    using Element = T;
-};
-template <class T>
-struct IsSharedVector : std::false_type {};
-template <class T>
-struct IsSharedVector<std::vector<std::shared_ptr<T>>> : std::true_type {
-    using Element = T;
-};
-
 // A class the container can build on its own: concrete, with an Inject list or a default constructor.
 template <class T>
 concept SelfConstructible = std::is_class_v<T> && !std::is_abstract_v<T> &&
@@ -148,8 +117,8 @@ public:
     template <class F>
     BindingBuilder& FromMethod(F method) {
         using Result = std::invoke_result_t<F&, const InjectContext&>;
-        static_assert(Detail::IsSharedPtr<Result>::value, "FromMethod must return a std::shared_ptr");
-        using T = typename Detail::IsSharedPtr<Result>::Element;
+        static_assert(Core::Detail::Unwrap<Result, std::shared_ptr>::value, "FromMethod must return a std::shared_ptr");
+        using T = typename Core::Detail::Unwrap<Result, std::shared_ptr>::Element;
         SetConcrete<T>();
         _binding.create = [method](DiContainer&, const InjectContext& context, Detail::ArgList&) mutable {
             return Detail::Erased(method(context));
@@ -374,12 +343,12 @@ private:
 
     template <class D>
     auto ResolveDependency(const InjectContext& context, Detail::ArgList& args, std::size_t& next) {
-        if constexpr (Detail::IsOptional<D>::value) {
-            return TryResolveFor<typename Detail::IsOptional<D>::Element>(context);
-        } else if constexpr (Detail::IsAll<D>::value) {
-            return ResolveAllFor<typename Detail::IsAll<D>::Element>(context);
-        } else if constexpr (Detail::IsArg<D>::value) {
-            using V = typename Detail::IsArg<D>::Element;
+        if constexpr (Core::Detail::Unwrap<D, Optional>::value) {
+            return TryResolveFor<typename Core::Detail::Unwrap<D, Optional>::Element>(context);
+        } else if constexpr (Core::Detail::Unwrap<D, All>::value) {
+            return ResolveAllFor<typename Core::Detail::Unwrap<D, All>::Element>(context);
+        } else if constexpr (Core::Detail::Unwrap<D, Arg>::value) {
+            using V = typename Core::Detail::Unwrap<D, Arg>::Element;
             if (next >= args.size()) {
                 throw DiException("Missing argument of type '" + Core::TypeName<V>() + "' for '" +
                                   (context.RequesterType ? Core::TypeName(*context.RequesterType) : "?") + "'");

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/di/DiContainer.h"
+#include "platform/di/Forward.h"
 #include "platform/engine/Component.h"
 
 namespace Platform::Di {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/di/DiContainer.h"
+#include "platform/di/Forward.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Templates.h"
 
@@ -27,14 +27,14 @@ public:
 
     template <class T, class... Args>
     T& InstantiateComponent(Engine::GameObject& target, Args&&... args) {
-        auto* container = _container;
-        return target.AddComponentWith<T>([container](T& component) { container->InjectComponent(component); },
+        return target.AddComponentWith<T>([this](T& component) { InjectComponent(component); },
                                           std::forward<Args>(args)...);
     }
 
-    template <class T, class... Args>
+    // Where this is called, include platform/di/DiContainer.h.
+    template <class T, class... Args, class Container = DiContainer>
     std::shared_ptr<T> Instantiate(Args&&... args) {
-        return _container->Instantiate<T>(std::forward<Args>(args)...);
+        return static_cast<Container*>(_container)->template Instantiate<T>(std::forward<Args>(args)...);
     }
 
     DiContainer& Container() const noexcept { return *_container; }
@@ -44,6 +44,7 @@ public:
 
 private:
     Engine::Templates::BeforeAwake InjectTree();
+    void InjectComponent(Engine::Component& component);
 
     DiContainer* _container;
 };

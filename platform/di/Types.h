@@ -27,7 +27,10 @@ struct All {};
 template <class T>
 struct Arg {};
 
-// Injected methods (see platform/core/Injection.h).
+// Injected methods: a class's own list, a derived class's extension of its base's list, and the check
+// the container makes on every list it runs (see platform/core/Injection.h).
+using Core::Extend;
+using Core::KeepsBaseInjectMethods;
 using Core::Methods;
 
 // Lifecycle contracts, called by the container for objects bound to them.

@@ -114,7 +114,8 @@ public:
     using Base::Base;
 
     void InjectDependencies(Core::IResolver& resolver) override {
-        Core::InjectMethods(static_cast<Derived&>(*this), resolver);
+        // The declared base is known here, so a list that drops the base's methods fails to compile.
+        Core::InjectMethods<Derived, Base>(static_cast<Derived&>(*this), resolver);
     }
 
     std::shared_ptr<Component> Clone() const override {

@@ -1,6 +1,7 @@
 #include "presentation/audio/AudioMonoInstaller.h"
 
 #include "platform/audio/AudioMixer.h"
+#include "platform/di/DiContainer.h"
 #include "presentation/audio/AudioService.h"
 
 namespace Quillmoor::Fablegrove::Audio {

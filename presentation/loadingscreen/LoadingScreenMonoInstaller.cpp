@@ -1,5 +1,7 @@
 #include "presentation/loadingscreen/LoadingScreenMonoInstaller.h"
 
+#include "platform/di/DiContainer.h"
+
 namespace Quillmoor::Fablegrove::LoadingScreen {
 
 void LoadingScreenMonoInstaller::InstallCommonBindings() {

@@ -8,6 +8,7 @@
 #include "framework/screenlocation/IScreenLocationService.h"
 #include "platform/engine/Application.h"
 #include "platform/di/Context.h"
+#include "platform/di/DiContainer.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/RectTransform.h"
 #include "platform/engine/Scene.h"

@@ -11,6 +11,7 @@
 #include "platform/assets/Addressables.h"
 #include "platform/debugpanel/DebugPanel.h"
 #include "platform/di/Context.h"
+#include "platform/di/DiContainer.h"
 #include "platform/di/Instantiator.h"
 #include "platform/engine/CanvasGroup.h"
 #include "platform/engine/GameObject.h"

@@ -1,5 +1,6 @@
 #include "flow/network/AMockNetworkService.h"
 #include "flow/network/HttpRequestService.h"
+#include "flow/network/MockConfigBinding.h"
 #include "framework/common/DefaultJsonSerializer.h"
 #include "framework/common/LocalStorage.h"
 #include "platform/assets/Addressables.h"

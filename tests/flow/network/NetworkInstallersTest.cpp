@@ -8,6 +8,7 @@
 #include "framework/common/CommonMonoInstaller.h"
 #include "framework/common/ProjectContextSettings.h"
 #include "platform/di/Context.h"
+#include "platform/di/DiContainer.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/SceneManager.h"

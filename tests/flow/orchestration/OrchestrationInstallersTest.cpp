@@ -9,6 +9,7 @@
 #include "framework/customtime/CustomTimeMonoInstaller.h"
 #include "framework/customtime/CustomTimeService.h"
 #include "platform/di/Context.h"
+#include "platform/di/DiContainer.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/SceneManager.h"

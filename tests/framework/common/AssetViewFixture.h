@@ -5,6 +5,7 @@
 #include "platform/assets/Addressables.h"
 #include "platform/assets/FakeAssetProvider.h"
 #include "platform/di/Context.h"
+#include "platform/di/DiContainer.h"
 #include "platform/di/Instantiator.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Scene.h"

@@ -7,6 +7,7 @@
 #include "framework/common/JsonTools.h"
 #include "framework/common/ProjectContextSettings.h"
 #include "platform/di/Context.h"
+#include "platform/di/DiContainer.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Canvas.h"
 #include "platform/engine/GameObject.h"

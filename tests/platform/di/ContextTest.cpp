@@ -1,5 +1,6 @@
 #include "platform/di/Context.h"
 
+#include "platform/di/DiContainer.h"
 #include "platform/di/Instantiator.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Scene.h"

@@ -74,7 +74,7 @@ public:
         clocks = all.size();
         order = clock ? "base first" : "derived first";
     }
-    using InjectMethods = Methods<&BaseView::Init, &DerivedView::Init>;
+    using InjectMethods = Extend<BaseView::InjectMethods, &DerivedView::Init>;
     std::shared_ptr<IStorage> storage;
     std::size_t clocks = 0;
     std::string order;

@@ -6,6 +6,7 @@
 #include "platform/audio/SoundGenerator.h"
 #include "platform/debugpanel/DebugPanel.h"
 #include "platform/di/Context.h"
+#include "platform/di/DiContainer.h"
 #include "platform/di/Instantiator.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Scene.h"
