@@ -29,6 +29,9 @@ public:
             }
         }
     }
+    // An ending without a task: a failure or a cancellation.
+    explicit TaskOutcome(std::exception_ptr error)
+        : _status(Core::IsCancellation(error) ? TaskStatus::Canceled : TaskStatus::Faulted), _error(std::move(error)) {}
 
     TaskStatus Status() const noexcept { return _status; }
     bool IsSucceeded() const noexcept { return _status == TaskStatus::Succeeded; }
@@ -76,7 +79,14 @@ template <class T>
 class OutcomeAwaiter : public TaskWait<T> {
 public:
     using TaskWait<T>::TaskWait;
-    TaskOutcome<T> await_resume() { return TaskOutcome<T>(this->Resumed()); }
+    // A task that was never started is a failure like any other here.
+    bool await_ready() const { return !this->IsValid() || TaskWait<T>::await_ready(); }
+    TaskOutcome<T> await_resume() {
+        if (!this->IsValid()) {
+            return TaskOutcome<T>(std::make_exception_ptr(NeverStarted()));
+        }
+        return TaskOutcome<T>(this->Resumed());
+    }
 };
 
 template <class R>
@@ -86,7 +96,8 @@ inline constexpr bool IsTask<Task<T>> = true;
 
 } // namespace Detail
 
-// Awaits `task` and hands back how it ended; never throws for the task's own failure.
+// Awaits `task` and hands back how it ended; never throws for the task's failure (nor for a task that was
+// never started, which ends as a failure).
 template <class T>
 Detail::OutcomeAwaiter<T> Outcome(const Task<T>& task) {
     return Detail::OutcomeAwaiter<T>(task.State());

@@ -86,6 +86,10 @@ public:
     void return_void() noexcept {}
 };
 
+inline Core::InvalidOperationException NeverStarted() {
+    return Core::InvalidOperationException("Awaiting a task that was never started");
+}
+
 // Waiting for one task; the awaiters differ in what they hand back.
 template <class T>
 class TaskWait {
@@ -101,7 +105,7 @@ public:
 
     bool await_ready() const {
         if (!_state) {
-            throw Core::InvalidOperationException("Awaiting a task that was never started");
+            throw NeverStarted();
         }
         return _state->IsCompleted();
     }
@@ -116,6 +120,7 @@ public:
     }
 
 protected:
+    bool IsValid() const noexcept { return static_cast<bool>(_state); }
     TaskState<T>& Resumed() {
         _id = 0;
         return *_state;

@@ -189,9 +189,14 @@ TEST(TaskTest, AnOutcomeRethrowsOnlyWhenAskedForTheMissingValue) {
             auto owned = std::move(outcome).Value();
             co_return *owned;
         }
+        static Task<bool> NeverStartedIsAFailure() {
+            auto outcome = co_await Outcome(Task<int>());
+            co_return outcome.IsFaulted();
+        }
     };
     EXPECT_THROW((void)Probe::ValueOfFailure().Result(), std::logic_error);
     EXPECT_EQ(Probe::MoveOnly().Result(), 4);
+    EXPECT_TRUE(Probe::NeverStartedIsAFailure().Result());
 }
 
 TEST(TaskTest, TryTurnsAThrowBeforeTheTaskExistsIntoItsFailure) {
