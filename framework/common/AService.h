@@ -25,8 +25,8 @@ public:
     // Overrides call the base first.
     void Initialize() override;
     // Cancels the lifetime token (running its registrations) and releases it, then ends the scope, tearing
-    // down the coroutines still suspended after the cancellation. The token part does nothing before
-    // Initialize.
+    // down the coroutines still suspended after the cancellation. Before Initialize there is no token, so
+    // only the scope ends.
     void Dispose() override;
 
     // Valid only from Initialize until Dispose; an invalid-operation error otherwise.
