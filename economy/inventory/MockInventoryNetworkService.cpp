@@ -14,7 +14,7 @@ using Platform::Tasks::Task;
 
 namespace {
 
-// The caller's token linked to the twin's lifetime, so a delay outliving the twin never resumes into it.
+// The caller's token linked to the twin's lifetime: disposing the twin cancels the operations under way.
 struct LinkedToken {
     explicit LinkedToken(const Network::AMockNetworkService<>& twin, const CancellationToken& callerToken)
         : source(CancellationTokenSource::CreateLinkedTokenSource(callerToken, twin.CancelWithService())) {}
@@ -28,54 +28,51 @@ struct LinkedToken {
 } // namespace
 
 Task<GetInventoryDataResponse> MockInventoryNetworkService::GetDataAsync(CancellationToken cancellationToken) {
-    return GetDataCoreAsync(this, std::move(cancellationToken));
+    return Scope().Start(&MockInventoryNetworkService::GetDataCoreAsync, this, std::move(cancellationToken));
 }
 
 Task<ResetInventoryStateResponse> MockInventoryNetworkService::ResetStateAsync(CancellationToken cancellationToken) {
-    return ResetStateCoreAsync(this, std::move(cancellationToken));
+    return Scope().Start(&MockInventoryNetworkService::ResetStateCoreAsync, this, std::move(cancellationToken));
 }
 
 Task<AddInventoryItemResponse> MockInventoryNetworkService::AddItemAsync(std::string itemId,
                                                                          CancellationToken cancellationToken) {
-    return AddItemCoreAsync(this, std::move(itemId), std::move(cancellationToken));
+    return Scope().Start(&MockInventoryNetworkService::AddItemCoreAsync, this, std::move(itemId),
+                         std::move(cancellationToken));
 }
 
-Task<GetInventoryDataResponse> MockInventoryNetworkService::GetDataCoreAsync(MockInventoryNetworkService* self,
-                                                                             CancellationToken cancellationToken) {
-    const LinkedToken token(*self, cancellationToken);
-    auto outbound = self->WaitOutboundDelayAsync(token.Token());
+Task<GetInventoryDataResponse> MockInventoryNetworkService::GetDataCoreAsync(CancellationToken cancellationToken) {
+    const LinkedToken token(*this, cancellationToken);
+    auto outbound = WaitOutboundDelayAsync(token.Token());
     co_await outbound;
-    self->LogInfo("GetInventoryDataRequest");
-    self->EnsureState();
-    GetInventoryDataResponse response{self->CopyItems()};
-    auto inbound = self->WaitInboundDelayAsync(token.Token());
+    LogInfo("GetInventoryDataRequest");
+    EnsureState();
+    GetInventoryDataResponse response{CopyItems()};
+    auto inbound = WaitInboundDelayAsync(token.Token());
     co_await inbound;
-    co_return self->LogInfo(std::move(response));
+    co_return LogInfo(std::move(response));
 }
 
-Task<ResetInventoryStateResponse>
-MockInventoryNetworkService::ResetStateCoreAsync(MockInventoryNetworkService* self,
-                                                 CancellationToken cancellationToken) {
-    const LinkedToken token(*self, cancellationToken);
-    auto outbound = self->WaitOutboundDelayAsync(token.Token());
+Task<ResetInventoryStateResponse> MockInventoryNetworkService::ResetStateCoreAsync(CancellationToken cancellationToken) {
+    const LinkedToken token(*this, cancellationToken);
+    auto outbound = WaitOutboundDelayAsync(token.Token());
     co_await outbound;
-    self->LogInfo("ResetInventoryStateRequest");
-    self->State = InventoryState{};
-    self->SaveState();
-    ResetInventoryStateResponse response{self->CopyItems()};
-    auto inbound = self->WaitInboundDelayAsync(token.Token());
+    LogInfo("ResetInventoryStateRequest");
+    State = InventoryState{};
+    SaveState();
+    ResetInventoryStateResponse response{CopyItems()};
+    auto inbound = WaitInboundDelayAsync(token.Token());
     co_await inbound;
-    co_return self->LogInfo(std::move(response));
+    co_return LogInfo(std::move(response));
 }
 
-Task<AddInventoryItemResponse> MockInventoryNetworkService::AddItemCoreAsync(MockInventoryNetworkService* self,
-                                                                             std::string itemId,
+Task<AddInventoryItemResponse> MockInventoryNetworkService::AddItemCoreAsync(std::string itemId,
                                                                              CancellationToken cancellationToken) {
-    const LinkedToken token(*self, cancellationToken);
-    auto outbound = self->WaitOutboundDelayAsync(token.Token());
+    const LinkedToken token(*this, cancellationToken);
+    auto outbound = WaitOutboundDelayAsync(token.Token());
     co_await outbound;
-    self->LogInfo("AddInventoryItemRequest");
-    auto& items = self->EnsureState().Items;
+    LogInfo("AddInventoryItemRequest");
+    auto& items = EnsureState().Items;
     auto found =
         std::find_if(items.begin(), items.end(), [&itemId](const auto& item) { return item && item->Id() == itemId; });
     if (found != items.end()) {
@@ -83,11 +80,11 @@ Task<AddInventoryItemResponse> MockInventoryNetworkService::AddItemCoreAsync(Moc
     } else {
         items.push_back(std::make_shared<Merge::ItemValue>(itemId, 1));
     }
-    self->SaveState();
-    AddInventoryItemResponse response{self->CopyItems()};
-    auto inbound = self->WaitInboundDelayAsync(token.Token());
+    SaveState();
+    AddInventoryItemResponse response{CopyItems()};
+    auto inbound = WaitInboundDelayAsync(token.Token());
     co_await inbound;
-    co_return self->LogInfo(std::move(response));
+    co_return LogInfo(std::move(response));
 }
 
 std::vector<std::shared_ptr<Merge::ItemValue>> MockInventoryNetworkService::CopyItems() const {

@@ -25,13 +25,12 @@ public:
     AddItemAsync(std::string itemId, Platform::Tasks::CancellationToken cancellationToken) override;
 
 private:
-    static Platform::Tasks::Task<GetInventoryDataResponse>
-    GetDataCoreAsync(MockInventoryNetworkService* self, Platform::Tasks::CancellationToken cancellationToken);
-    static Platform::Tasks::Task<ResetInventoryStateResponse>
-    ResetStateCoreAsync(MockInventoryNetworkService* self, Platform::Tasks::CancellationToken cancellationToken);
-    static Platform::Tasks::Task<AddInventoryItemResponse>
-    AddItemCoreAsync(MockInventoryNetworkService* self, std::string itemId,
-                     Platform::Tasks::CancellationToken cancellationToken);
+    // These run in the twin's scope.
+    Platform::Tasks::Task<GetInventoryDataResponse> GetDataCoreAsync(Platform::Tasks::CancellationToken cancellationToken);
+    Platform::Tasks::Task<ResetInventoryStateResponse>
+    ResetStateCoreAsync(Platform::Tasks::CancellationToken cancellationToken);
+    Platform::Tasks::Task<AddInventoryItemResponse> AddItemCoreAsync(std::string itemId,
+                                                                     Platform::Tasks::CancellationToken cancellationToken);
 
     // Copies of the state's entries: the bag changes its entries in place, which must not reach the state.
     std::vector<std::shared_ptr<Merge::ItemValue>> CopyItems() const;

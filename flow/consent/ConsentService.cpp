@@ -5,6 +5,7 @@
 #include "framework/logging/LogManager.h"
 #include "platform/core/Exceptions.h"
 #include "platform/json/JsonBinding.h"
+#include "platform/tasks/Outcome.h"
 #include "presentation/dialogs/IDialogService.h"
 
 #include <exception>
@@ -30,6 +31,11 @@ Task<> CloseOrCancel(const Task<>& closing, const CancellationToken& token) {
     return gate.Task();
 }
 
+Task<std::optional<ConsentConfig>> FetchConfig(Network::IHttpRequestService& http, CancellationToken token) {
+    return http.GetJsonRequestAsync<ConsentConfig>(Environment::EnvironmentConfig::ConsentConfigEndpoint(),
+                                                   std::move(token));
+}
+
 } // namespace
 
 ConsentService::ConsentService(Platform::Assets::AssetReference consentDialogReference,
@@ -41,33 +47,27 @@ ConsentService::ConsentService(Platform::Assets::AssetReference consentDialogRef
       _httpRequestService(std::move(httpRequestService)) {}
 
 Task<> ConsentService::AskConsent(CancellationToken cancellationToken) {
-    return AskConsentAsync(this, std::move(cancellationToken));
+    return _scope.Start(&ConsentService::AskConsentAsync, this, std::move(cancellationToken));
 }
 
-Task<> ConsentService::AskConsentAsync(ConsentService* self, CancellationToken cancellationToken) {
-    if (self->_localStorage->GetInt(ConsentAcceptedKey, 0) != 0) {
+Task<> ConsentService::AskConsentAsync(CancellationToken cancellationToken) {
+    if (_localStorage->GetInt(ConsentAcceptedKey, 0) != 0) {
         co_return;
     }
-    // Past the first wait only copies are used: the service may be gone by then.
-    const auto log = self->_log;
-    const std::weak_ptr<Common::ILocalStorage> weakStorage = self->_localStorage;
-    const std::weak_ptr<Dialogs::IDialogService> weakDialogs = self->_dialogService;
-    const auto dialogReference = self->_consentDialogReference;
-
-    auto fetch = FetchAskConsentAsync(self, cancellationToken);
+    auto fetch = _scope.Start(&ConsentService::FetchAskConsentAsync, this, cancellationToken);
     const bool askConsent = co_await fetch;
-    log.Info(std::string("Trying to ask consent: askConsent=") + (askConsent ? "True" : "False"));
+    _log.Info(std::string("Trying to ask consent: askConsent=") + (askConsent ? "True" : "False"));
 
     if (askConsent) {
-        auto dialogs = weakDialogs.lock();
+        const auto& dialogs = _dialogService;
+        const auto& dialogReference = _consentDialogReference;
         Dialogs::IDialogService::HandlePtr<Dialogs::DialogView> handle;
         if (dialogs) {
             handle = dialogs->ShowDialog<Dialogs::DialogView>({.IsOverlay = true}, dialogReference);
         }
-        dialogs.reset();
         if (!handle) {
             // Not asked, so not recorded: a later start asks again.
-            log.Error("The consent dialog could not be shown");
+            _log.Error("The consent dialog could not be shown");
             co_return;
         }
         auto closing = CloseOrCancel(handle->WaitForCloseAnimationStartAsync(), cancellationToken);
@@ -75,24 +75,18 @@ Task<> ConsentService::AskConsentAsync(ConsentService* self, CancellationToken c
         handle.reset();
         co_await closing;
     }
-    if (auto storage = weakStorage.lock()) {
-        storage->SetInt(ConsentAcceptedKey, 1);
-    }
+    _localStorage->SetInt(ConsentAcceptedKey, 1);
 }
 
-Task<bool> ConsentService::FetchAskConsentAsync(ConsentService* self, CancellationToken cancellationToken) {
-    const auto log = self->_log;
-    std::exception_ptr failure;
-    try {
-        auto fetch = self->_httpRequestService->GetJsonRequestAsync<ConsentConfig>(
-            Environment::EnvironmentConfig::ConsentConfigEndpoint(), cancellationToken);
-        auto config = co_await fetch;
-        co_return config && config->ConsentOnAndroid;
-    } catch (...) {
-        failure = std::current_exception();
+Task<bool> ConsentService::FetchAskConsentAsync(CancellationToken cancellationToken) {
+    // Making the address or the request can fail too: that is a no as well.
+    const auto fetched = co_await Outcome(Platform::Tasks::Try(&FetchConfig, *_httpRequestService, cancellationToken));
+    if (fetched.Error()) {
+        _log.Exception(fetched.Error());
+        co_return false;
     }
-    log.Exception(failure);
-    co_return false;
+    const auto& config = fetched.Value();
+    co_return config && config->ConsentOnAndroid;
 }
 
 } // namespace Quillmoor::Fablegrove::Consent

@@ -8,6 +8,7 @@
 #include "platform/di/Types.h"
 #include "platform/tasks/CancellationToken.h"
 #include "platform/tasks/Task.h"
+#include "platform/tasks/TaskScope.h"
 
 #include <memory>
 
@@ -35,17 +36,18 @@ public:
     Platform::Tasks::Task<> AskConsent(Platform::Tasks::CancellationToken cancellationToken) override;
 
 private:
-    static Platform::Tasks::Task<> AskConsentAsync(ConsentService* self,
-                                                   Platform::Tasks::CancellationToken cancellationToken);
+    // Both run in the service's scope.
+    Platform::Tasks::Task<> AskConsentAsync(Platform::Tasks::CancellationToken cancellationToken);
     // A failed fetch (offline, failed attempts, an unreadable document, a cancellation) is a no.
-    static Platform::Tasks::Task<bool> FetchAskConsentAsync(ConsentService* self,
-                                                            Platform::Tasks::CancellationToken cancellationToken);
+    Platform::Tasks::Task<bool> FetchAskConsentAsync(Platform::Tasks::CancellationToken cancellationToken);
 
     Log _log;
     Platform::Assets::AssetReference _consentDialogReference;
     std::shared_ptr<Dialogs::IDialogService> _dialogService;
     std::shared_ptr<Common::ILocalStorage> _localStorage;
     std::shared_ptr<Network::IHttpRequestService> _httpRequestService;
+    // Last: an ask still waiting is torn down before the services it uses are let go.
+    Platform::Tasks::TaskScope _scope;
 };
 
 } // namespace Quillmoor::Fablegrove::Consent

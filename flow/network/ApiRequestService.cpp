@@ -5,6 +5,7 @@
 #include "platform/core/Exceptions.h"
 #include "platform/json/JsonBinding.h"
 #include "platform/net/Uri.h"
+#include "platform/tasks/Outcome.h"
 #include "platform/tasks/Waits.h"
 #include "presentation/dialogs/IDialogService.h"
 
@@ -16,6 +17,7 @@ namespace Quillmoor::Fablegrove::Network {
 using Platform::Core::Subscription;
 using Platform::Tasks::CancellationToken;
 using Platform::Tasks::CancellationTokenSource;
+using Platform::Tasks::Outcome;
 using Platform::Tasks::Task;
 using Platform::Tasks::TaskCompletionSource;
 
@@ -122,8 +124,8 @@ Task<> ApiRequestService::SendApiTextAsync(std::string path, std::optional<std::
                                            CancellationToken cancellationToken, HttpMethod httpRequestMethod,
                                            int retriesCount, ReplyReader readReply) {
     auto source = BuildRequestCancellationToken(cancellationToken);
-    return SendApiRequestInternalAsync(this, std::move(path), std::move(jsonBody), std::move(source), httpRequestMethod,
-                                       retriesCount, std::move(readReply));
+    return Scope().Start(&ApiRequestService::SendApiRequestInternalAsync, this, std::move(path), std::move(jsonBody),
+                         std::move(source), httpRequestMethod, retriesCount, std::move(readReply));
 }
 
 Task<> ApiRequestService::ShowErrorDialogAsync(std::optional<std::string> description) {
@@ -146,54 +148,40 @@ Task<> ApiRequestService::WaitForDialogAsync(std::shared_ptr<Dialogs::IDialogHan
     co_await closed;
 }
 
-Task<> ApiRequestService::SendApiRequestInternalAsync(ApiRequestService* self, std::string path,
-                                                      std::optional<std::string> jsonBody,
+Task<> ApiRequestService::SendApiRequestInternalAsync(std::string path, std::optional<std::string> jsonBody,
                                                       CancellationTokenSource requestSource,
                                                       HttpMethod httpRequestMethod, int retriesCount,
                                                       ReplyReader readReply) {
     DisposeOnExit release{requestSource};
     const auto token = requestSource.Token();
-    auto log = self->_log;
-    // Weak: the transport's transfers hold this frame.
-    std::weak_ptr<IHttpRequestService> weakHttp = self->_httpRequestService;
-    co_await WaitForTokenRefreshAsync(self, token);
+    co_await Scope().Start(&ApiRequestService::WaitForTokenRefreshAsync, this, token);
     int retries = 0;
     int refreshes = 0;
     // The token a send carried: a 401 for a token that has been replaced since only needs a re-send.
-    decltype(self->_token) sentWith;
+    decltype(_token) sentWith;
     while (true) {
-        // Checked before every send: a restart (even while offline) ends the loop here, and past this
-        // point `self` is known to be alive.
+        // Checked before every send: a restart (even while offline) ends the loop here.
         token.ThrowIfCancellationRequested();
-        std::exception_ptr failure;
-        try {
-            auto uri = Platform::Net::ResolveReference(self->_endpoint(), path);
-            auto http = weakHttp.lock();
-            if (!http) {
-                throw Platform::Core::OperationCanceledException();
-            }
-            sentWith = self->_token;
-            auto send = http->SendApiTextAsync(std::move(uri), httpRequestMethod, jsonBody, self->_token, token);
-            http.reset();
-            auto text = co_await send;
-            readReply(text);
+        sentWith = _token;
+        const auto sent = co_await Outcome(
+            Scope().Start(&ApiRequestService::SendOnceAsync, this, path, jsonBody, httpRequestMethod, token, readReply));
+        if (sent.IsSucceeded()) {
             co_return;
-        } catch (...) {
-            failure = std::current_exception();
         }
-        if (Platform::Core::IsCancellation(failure)) {
+        const auto& failure = sent.Error();
+        if (sent.IsCanceled()) {
             std::rethrow_exception(failure);
         }
         if (IsWebRequestStatus(failure, 401) && refreshes < MaxTokenRefreshesPerSend) {
             ++refreshes;
-            if (sentWith == self->_token) {
-                self->RefreshToken();
+            if (sentWith == _token) {
+                RefreshToken();
             }
-            co_await WaitForTokenRefreshAsync(self, token);
+            co_await Scope().Start(&ApiRequestService::WaitForTokenRefreshAsync, this, token);
             continue;
         }
         if (IsReplyFormat(failure)) {
-            log.Exception(failure);
+            _log.Exception(failure);
         }
         ++retries;
         refreshes = 0;
@@ -201,7 +189,7 @@ Task<> ApiRequestService::SendApiRequestInternalAsync(ApiRequestService* self, s
         if (IsNoInternet(failure)) {
             description = NoInternetDescription;
         }
-        auto dialog = self->ShowErrorDialogAsync(std::move(description));
+        auto dialog = ShowErrorDialogAsync(std::move(description));
         co_await dialog;
         if (!Common::IsUnlimitedRetries(retriesCount) && retries > retriesCount) {
             std::rethrow_exception(failure);
@@ -209,12 +197,21 @@ Task<> ApiRequestService::SendApiRequestInternalAsync(ApiRequestService* self, s
     }
 }
 
-Task<> ApiRequestService::WaitForTokenRefreshAsync(ApiRequestService* self, CancellationToken token) {
+Task<> ApiRequestService::SendOnceAsync(std::string path, std::optional<std::string> jsonBody,
+                                        HttpMethod httpRequestMethod, CancellationToken token, ReplyReader readReply) {
+    auto uri = Platform::Net::ResolveReference(_endpoint(), path);
+    auto send =
+        _httpRequestService->SendApiTextAsync(std::move(uri), httpRequestMethod, std::move(jsonBody), _token, token);
+    auto text = co_await send;
+    readReply(text);
+}
+
+Task<> ApiRequestService::WaitForTokenRefreshAsync(CancellationToken token) {
     token.ThrowIfCancellationRequested();
-    if (!self->_tokenRefreshTask) {
+    if (!_tokenRefreshTask) {
         co_return;
     }
-    auto wait = WaitRefreshOrCancel(self->_tokenRefreshTask->Task(), token);
+    auto wait = WaitRefreshOrCancel(_tokenRefreshTask->Task(), token);
     co_await wait;
 }
 
@@ -224,60 +221,52 @@ void ApiRequestService::RefreshToken() {
     }
     // Exists before anything else, so that requests started from now on wait for it.
     _tokenRefreshTask.emplace();
-    RefreshTokenAsyncVoid(this).Forget(_log);
+    Scope().Start(&ApiRequestService::RefreshTokenAsyncVoid, this).Forget(_log);
 }
 
-Task<> ApiRequestService::RefreshTokenAsyncVoid(ApiRequestService* self) {
-    auto refresh = *self->_tokenRefreshTask;
-    const auto serviceToken = self->CancelWithService();
-    auto source =
-        CancellationTokenSource::CreateLinkedTokenSource(serviceToken, self->_orchestrationService->CancelOnRestart());
+Task<> ApiRequestService::RefreshTokenAsyncVoid() {
+    auto refresh = *_tokenRefreshTask;
+    const auto serviceToken = CancelWithService();
+    auto source = CancellationTokenSource::CreateLinkedTokenSource(serviceToken, _orchestrationService->CancelOnRestart());
     DisposeOnExit release{source};
-    std::weak_ptr<IHttpRequestService> weakHttp = self->_httpRequestService;
-    std::exception_ptr failure;
-    std::optional<RefreshTokenResponse> reply;
-    try {
-        RefreshTokenRequest request;
-        request.RefreshToken = self->_refreshToken;
-        auto uri = Platform::Net::ResolveReference(self->_endpoint(), RefreshTokenApiPath);
-        auto http = weakHttp.lock();
-        if (!http) {
-            throw Platform::Core::OperationCanceledException();
-        }
-        auto send = http->SendApiRequestAsync<RefreshTokenRequest, RefreshTokenResponse>(
-            std::move(uri), request, HttpMethod::Post, self->_token, source.Token());
-        http.reset();
-        reply = co_await send;
-        if (!reply) {
-            throw ReplyFormatException("The token refresh answered with an empty reply");
-        }
-    } catch (...) {
-        failure = std::current_exception();
-    }
+    const auto reply = co_await Outcome(Scope().Start(&ApiRequestService::RequestTokenAsync, this, source.Token()));
     if (serviceToken.IsCancellationRequested()) {
         // Disposed: the lifetime registration already ended the refresh; the service is not touched again.
         refresh.SetCanceled();
         co_return;
     }
     // Cleared before completing: waiters resume inline and may need a new refresh at once.
-    self->_tokenRefreshTask.reset();
-    if (failure) {
+    _tokenRefreshTask.reset();
+    if (reply.Error()) {
         refresh.SetCanceled();
-        if (!Platform::Core::IsCancellation(failure)) {
-            self->InvalidateToken();
-            self->_orchestrationService->Restart();
+        if (!reply.IsCanceled()) {
+            InvalidateToken();
+            _orchestrationService->Restart();
         }
         co_return;
     }
-    self->_token = reply->Token;
-    self->_refreshToken = reply->RefreshToken;
-    if (IsEmpty(self->_token) || IsEmpty(self->_refreshToken)) {
-        self->InvalidateToken();
-        self->_orchestrationService->Restart();
+    _token = reply.Value().Token;
+    _refreshToken = reply.Value().RefreshToken;
+    if (IsEmpty(_token) || IsEmpty(_refreshToken)) {
+        InvalidateToken();
+        _orchestrationService->Restart();
         refresh.SetCanceled();
         co_return;
     }
     refresh.SetResult();
+}
+
+Task<RefreshTokenResponse> ApiRequestService::RequestTokenAsync(CancellationToken token) {
+    RefreshTokenRequest request;
+    request.RefreshToken = _refreshToken;
+    auto uri = Platform::Net::ResolveReference(_endpoint(), RefreshTokenApiPath);
+    auto send = _httpRequestService->SendApiRequestAsync<RefreshTokenRequest, RefreshTokenResponse>(
+        std::move(uri), request, HttpMethod::Post, _token, token);
+    auto reply = co_await send;
+    if (!reply) {
+        throw ReplyFormatException("The token refresh answered with an empty reply");
+    }
+    co_return std::move(*reply);
 }
 
 } // namespace Quillmoor::Fablegrove::Network

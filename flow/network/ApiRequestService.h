@@ -22,6 +22,8 @@ class IDialogHandle;
 
 namespace Quillmoor::Fablegrove::Network {
 
+struct RefreshTokenResponse;
+
 class ApiRequestService final : public Common::AService, public IApiRequestService {
 public:
     using Interfaces = Platform::Di::Types<IApiRequestService, Platform::Di::IInitializable, Platform::Di::IDisposable>;
@@ -70,14 +72,19 @@ private:
     Platform::Tasks::Task<> ShowErrorDialogAsync(std::optional<std::string> description);
     static Platform::Tasks::Task<> WaitForDialogAsync(std::shared_ptr<Dialogs::IDialogHandle> handle);
 
-    static Platform::Tasks::Task<> SendApiRequestInternalAsync(ApiRequestService* self, std::string path,
-                                                               std::optional<std::string> jsonBody,
-                                                               Platform::Tasks::CancellationTokenSource requestSource,
-                                                               HttpMethod httpRequestMethod, int retriesCount,
-                                                               ReplyReader readReply);
-    static Platform::Tasks::Task<> WaitForTokenRefreshAsync(ApiRequestService* self,
-                                                            Platform::Tasks::CancellationToken token);
-    static Platform::Tasks::Task<> RefreshTokenAsyncVoid(ApiRequestService* self);
+    // The coroutines below run in the service's scope.
+    Platform::Tasks::Task<> SendApiRequestInternalAsync(std::string path, std::optional<std::string> jsonBody,
+                                                        Platform::Tasks::CancellationTokenSource requestSource,
+                                                        HttpMethod httpRequestMethod, int retriesCount,
+                                                        ReplyReader readReply);
+    // One send with the current token, the reply read; whatever fails on the way is its failure.
+    Platform::Tasks::Task<> SendOnceAsync(std::string path, std::optional<std::string> jsonBody,
+                                          HttpMethod httpRequestMethod, Platform::Tasks::CancellationToken token,
+                                          ReplyReader readReply);
+    Platform::Tasks::Task<> WaitForTokenRefreshAsync(Platform::Tasks::CancellationToken token);
+    Platform::Tasks::Task<> RefreshTokenAsyncVoid();
+    // The refresh request; an empty reply is a ReplyFormatException.
+    Platform::Tasks::Task<RefreshTokenResponse> RequestTokenAsync(Platform::Tasks::CancellationToken token);
 
     Log _log;
     std::shared_ptr<IHttpRequestService> _httpRequestService;

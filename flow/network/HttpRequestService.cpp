@@ -6,12 +6,14 @@
 #include "framework/logging/LogManager.h"
 #include "platform/core/Exceptions.h"
 #include "platform/net/Reachability.h"
+#include "platform/tasks/Outcome.h"
 #include "platform/tasks/Waits.h"
 
 namespace Quillmoor::Fablegrove::Network {
 
 using Platform::Net::HttpRequest;
 using Platform::Tasks::CancellationToken;
+using Platform::Tasks::Outcome;
 using Platform::Tasks::Task;
 
 HttpRequestService::HttpRequestService(std::shared_ptr<Common::IJsonSerializer> jsonSerializer,
@@ -44,7 +46,8 @@ Task<std::optional<std::string>> HttpRequestService::GetJsonTextAsync(std::strin
     HttpRequest request;
     request.url = std::move(uri);
     request.timeoutMilliseconds = static_cast<std::int64_t>(timeoutSeconds) * 1000;
-    return SendWebRequestInternalAsync(this, std::move(request), std::move(cancellationToken));
+    return _scope.Start(&HttpRequestService::SendWebRequestInternalAsync, this, std::move(request),
+                        std::move(cancellationToken));
 }
 
 Task<std::optional<std::string>> HttpRequestService::SendApiTextAsync(std::string uri, HttpMethod httpRequestMethod,
@@ -59,48 +62,42 @@ Task<std::optional<std::string>> HttpRequestService::SendApiTextAsync(std::strin
     }
     auto request = CreateApiWebRequest(std::move(uri), httpRequestMethod, std::move(jsonBody), ApplicationJson,
                                        ApplicationJson, std::move(token), RequestTimeout);
-    return SendWebRequestInternalAsync(this, std::move(request), std::move(cancellationToken));
+    return _scope.Start(&HttpRequestService::SendWebRequestInternalAsync, this, std::move(request),
+                        std::move(cancellationToken));
 }
 
-Task<std::optional<std::string>> HttpRequestService::SendWebRequestInternalAsync(HttpRequestService* self,
-                                                                                 HttpRequest request,
+Task<std::optional<std::string>> HttpRequestService::SendWebRequestInternalAsync(HttpRequest request,
                                                                                  CancellationToken cancellationToken) {
     int attempts = 0;
     int delay = MinDelayMilliseconds;
-    auto log = self->_log;
-    // Weak: the client's transfers hold this frame, so a strong reference would keep both alive forever.
-    std::weak_ptr<Platform::Net::HttpClient> weakClient = self->_httpClient;
     while (true) {
         std::exception_ptr failure;
         bool webRequestFailed = false;
-        try {
-            if (Platform::Net::InternetReachability() == Platform::Net::NetworkReachability::NotReachable) {
-                throw NoInternetAccessException();
-            }
-            auto client = weakClient.lock();
-            if (!client) {
-                throw Platform::Core::OperationCanceledException();
-            }
-            // Each attempt is a fresh transfer with the same method, address, headers and body.
-            auto send = client->SendAsync(request, cancellationToken);
-            client.reset();
-            auto response = co_await send;
-            if (response.IsFailure()) {
+        if (Platform::Net::InternetReachability() == Platform::Net::NetworkReachability::NotReachable) {
+            failure = std::make_exception_ptr(NoInternetAccessException());
+        } else {
+            // Each attempt is a fresh transfer with the same method, address, headers and body; a transfer
+            // that cannot even start fails the attempt like one that fails on the way.
+            auto sent = co_await Outcome(
+                Platform::Tasks::Try(&Platform::Net::HttpClient::SendAsync, _httpClient, request, cancellationToken));
+            if (sent.Error()) {
+                failure = sent.Error();
+            } else if (auto& response = sent.Value(); response.IsFailure()) {
                 webRequestFailed = true;
-                throw WebRequestException(request.url, response.status, response.error, response.errorMessage);
+                failure = std::make_exception_ptr(
+                    WebRequestException(request.url, response.status, response.error, response.errorMessage));
+            } else {
+                _log.Info("Response from: " + request.url + "\n" + MaskBodyForLog(response.body));
+                if (response.body.empty()) {
+                    co_return std::nullopt;
+                }
+                co_return std::move(response.body);
             }
-            log.Info("Response from: " + request.url + "\n" + MaskBodyForLog(response.body));
-            if (response.body.empty()) {
-                co_return std::nullopt;
-            }
-            co_return std::move(response.body);
-        } catch (...) {
-            failure = std::current_exception();
         }
         if (Platform::Core::IsCancellation(failure)) {
             std::rethrow_exception(failure);
         }
-        log.Exception(failure);
+        _log.Exception(failure);
         if (!webRequestFailed || IsWebRequestStatus(failure, 401)) {
             std::rethrow_exception(failure);
         }

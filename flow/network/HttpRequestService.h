@@ -4,6 +4,7 @@
 #include "framework/common/IJsonSerializer.h"
 #include "platform/di/Types.h"
 #include "platform/net/HttpClient.h"
+#include "platform/tasks/TaskScope.h"
 
 #include <memory>
 
@@ -42,13 +43,15 @@ protected:
     Log RequestLog() const override { return _log; }
 
 private:
-    static Platform::Tasks::Task<std::optional<std::string>>
-    SendWebRequestInternalAsync(HttpRequestService* self, Platform::Net::HttpRequest request,
-                                Platform::Tasks::CancellationToken cancellationToken);
+    // Runs in the service's scope.
+    Platform::Tasks::Task<std::optional<std::string>>
+    SendWebRequestInternalAsync(Platform::Net::HttpRequest request, Platform::Tasks::CancellationToken cancellationToken);
 
     Log _log;
     std::shared_ptr<Common::IJsonSerializer> _jsonSerializer;
     std::shared_ptr<Platform::Net::HttpClient> _httpClient;
+    // Last: the client's transfers hold the requests' frames, which go before the client does.
+    Platform::Tasks::TaskScope _scope;
 };
 
 } // namespace Quillmoor::Fablegrove::Network

@@ -5,12 +5,14 @@
 #include "platform/core/Exceptions.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/SceneManager.h"
+#include "platform/tasks/Outcome.h"
 #include "platform/tasks/Waits.h"
 
 namespace Quillmoor::Fablegrove::Orchestration {
 
 using Common::DelegateExtensions;
 using Platform::Tasks::CancellationTokenSource;
+using Platform::Tasks::Outcome;
 using Platform::Tasks::Task;
 
 namespace {
@@ -71,74 +73,64 @@ void OrchestrationService::FireTrigger(Trigger trigger) {
             Platform::Tasks::CancelAndDispose(*previous);
         }
     }
-    auto firing = FireTriggerSafeAsync(this, trigger);
+    auto firing = Scope().Start(&OrchestrationService::FireTriggerSafeAsync, this, trigger);
     (void)firing;
 }
 
-Task<> OrchestrationService::FireTriggerSafeAsync(OrchestrationService* self, Trigger trigger) {
-    std::exception_ptr failure;
-    try {
-        auto firing = self->_stateMachine.FireAsync(trigger);
-        co_await firing;
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (failure) {
-        self->_log.Exception(failure);
+Task<> OrchestrationService::FireTriggerSafeAsync(Trigger trigger) {
+    const auto firing = co_await Outcome(_stateMachine.FireAsync(trigger));
+    if (firing.Error()) {
+        _log.Exception(firing.Error());
     }
 }
 
 OrchestrationService::Machine::Action OrchestrationService::Frame(Body body) {
-    return [this, body](const Transition& transition) { return RunFramed(this, body, transition); };
+    return [this, body](const Transition& transition) {
+        return Scope().Start(&OrchestrationService::RunFramed, this, body, transition);
+    };
 }
 
-Task<> OrchestrationService::RunFramed(OrchestrationService* self, Body body, Transition transition) {
-    std::exception_ptr failure;
-    try {
-        co_await Platform::Tasks::SwitchToMainThread();
-        auto work = body(transition);
-        co_await work;
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (failure && !Platform::Core::IsCancellation(failure)) {
-        self->_log.Exception(failure);
-        self->Restart();
+Task<> OrchestrationService::RunFramed(Body body, Transition transition) {
+    co_await Platform::Tasks::SwitchToMainThread();
+    // A body that throws before it has a task fails the same way as one whose task fails.
+    const auto work = co_await Outcome(Platform::Tasks::Try(body, transition));
+    if (work.IsFaulted()) {
+        _log.Exception(work.Error());
+        Restart();
     }
 }
 
-Task<> OrchestrationService::LoadSceneAsync(OrchestrationService* self, Scene scene) {
+Task<> OrchestrationService::LoadSceneAsync(Scene scene) {
     const std::string name(Platform::Json::EnumToString(scene));
-    self->_log.Info("Loading " + name + " scene STARTED");
-    auto load = self->_sceneLoader(name);
+    _log.Info("Loading " + name + " scene STARTED");
+    auto load = _sceneLoader(name);
     co_await load;
-    self->_log.Info("Loading " + name + " scene FINISHED");
+    _log.Info("Loading " + name + " scene FINISHED");
 }
 
-Task<> OrchestrationService::MetaEntryActionAsync(OrchestrationService* self, Transition transition) {
+Task<> OrchestrationService::MetaEntryActionAsync(Transition transition) {
     const bool wasGame = transition.Source == State::Game;
     const bool wasGameBonusLevel = transition.Source == State::GameBonusLevel;
     if (wasGame || wasGameBonusLevel) {
         // Coming back from a mini-game scene.
-        co_await LoadSceneAsync(self, Scene::Main);
+        co_await Scope().Start(&OrchestrationService::LoadSceneAsync, this, Scene::Main);
         co_await Platform::Tasks::EndOfFrame();
     }
-    auto entry =
-        DelegateExtensions::WhenAll(self->MetaEntryAsync, transition.Source == State::Loading, wasGameBonusLevel);
+    auto entry = DelegateExtensions::WhenAll(MetaEntryAsync, transition.Source == State::Loading, wasGameBonusLevel);
     co_await entry;
     if (wasGame) {
-        self->ShowGames();
+        ShowGames();
     } else if (wasGameBonusLevel) {
-        self->PlayMergeField();
+        PlayMergeField();
     } else {
-        self->PlayBuilder();
+        PlayBuilder();
     }
 }
 
-Task<> OrchestrationService::TransitionCompletedAsync(OrchestrationService* self, Transition transition) {
-    self->_log.Info("Transition FINISHED " + Name(transition.Source) + " -> " + Name(transition.Destination));
+Task<> OrchestrationService::TransitionCompletedAsync(Transition transition) {
+    _log.Info("Transition FINISHED " + Name(transition.Source) + " -> " + Name(transition.Destination));
     co_await Platform::Tasks::SwitchToMainThread();
-    self->StateTransitionComplete.Raise();
+    StateTransitionComplete.Raise();
 }
 
 void OrchestrationService::Configure() {
@@ -160,7 +152,9 @@ void OrchestrationService::Configure() {
             _isRestarting = false;
             return DelegateExtensions::WhenAll(BootstrapRestartAsync);
         }))
-        .OnExitAsync(Frame([this](const Transition&) -> Task<> { return BootstrapExitActionAsync(this); }));
+        .OnExitAsync(Frame([this](const Transition&) -> Task<> {
+            return Scope().Start(&OrchestrationService::BootstrapExitActionAsync, this);
+        }));
 
     _stateMachine.Configure(State::LogIn)
         .Permit(Trigger::Restart, State::Bootstrap)
@@ -170,14 +164,18 @@ void OrchestrationService::Configure() {
     _stateMachine.Configure(State::Loading)
         .Permit(Trigger::Restart, State::Bootstrap)
         .Permit(Trigger::LoadMeta, State::Meta)
-        .OnEntryAsync(Frame([this](const Transition&) { return LoadingEntryActionAsync(this); }));
+        .OnEntryAsync(Frame([this](const Transition&) {
+            return Scope().Start(&OrchestrationService::LoadingEntryActionAsync, this);
+        }));
 
     _stateMachine.Configure(State::Meta)
         .Permit(Trigger::Restart, State::Bootstrap)
         .Permit(Trigger::PlayBuilder, State::Builder)
         .Permit(Trigger::ShowGames, State::GameScreen)
         .Permit(Trigger::PlayMergeField, State::Merge)
-        .OnEntryAsync(Frame([this](const Transition& t) { return MetaEntryActionAsync(this, t); }))
+        .OnEntryAsync(Frame([this](const Transition& t) {
+            return Scope().Start(&OrchestrationService::MetaEntryActionAsync, this, t);
+        }))
         .OnExitAsync(Frame(raise(MetaExit)));
 
     _stateMachine.Configure(State::Merge)
@@ -237,20 +235,22 @@ void OrchestrationService::Configure() {
     _stateMachine.OnTransitioned([this](const Transition& t) {
         _log.Info("Transition STARTED: " + Name(t.Source) + " -> " + Name(t.Destination) + " ");
     });
-    _stateMachine.OnTransitionCompletedAsync([this](const Transition& t) { return TransitionCompletedAsync(this, t); });
+    _stateMachine.OnTransitionCompletedAsync([this](const Transition& t) {
+        return Scope().Start(&OrchestrationService::TransitionCompletedAsync, this, t);
+    });
     _stateMachine.OnQueuedFailure([this](std::exception_ptr error) { _log.Exception(error); });
 }
 
-Task<> OrchestrationService::BootstrapExitActionAsync(OrchestrationService* self) {
-    co_await LoadSceneAsync(self, Scene::Main);
-    auto exit = DelegateExtensions::WhenAll(self->BootstrapExitAsync);
+Task<> OrchestrationService::BootstrapExitActionAsync() {
+    co_await Scope().Start(&OrchestrationService::LoadSceneAsync, this, Scene::Main);
+    auto exit = DelegateExtensions::WhenAll(BootstrapExitAsync);
     co_await exit;
 }
 
-Task<> OrchestrationService::LoadingEntryActionAsync(OrchestrationService* self) {
-    auto entry = DelegateExtensions::WhenAll(self->LoadingEntryAsync);
+Task<> OrchestrationService::LoadingEntryActionAsync() {
+    auto entry = DelegateExtensions::WhenAll(LoadingEntryAsync);
     co_await entry;
-    self->LoadMeta();
+    LoadMeta();
 }
 
 } // namespace Quillmoor::Fablegrove::Orchestration

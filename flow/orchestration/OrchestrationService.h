@@ -101,18 +101,19 @@ private:
     using Transition = Machine::Transition;
     using Body = std::function<Platform::Tasks::Task<>(const Transition&)>;
 
+    // The coroutines below run in the service's scope (started with Scope().Start).
     void FireTrigger(Trigger trigger);
-    static Platform::Tasks::Task<> FireTriggerSafeAsync(OrchestrationService* self, Trigger trigger);
+    Platform::Tasks::Task<> FireTriggerSafeAsync(Trigger trigger);
     void Configure();
     // The frame every entry and exit action runs in: main thread, cancellation swallowed, any other
     // failure logged and answered with Restart.
     Machine::Action Frame(Body body);
-    static Platform::Tasks::Task<> RunFramed(OrchestrationService* self, Body body, Transition transition);
-    static Platform::Tasks::Task<> LoadSceneAsync(OrchestrationService* self, Scene scene);
-    static Platform::Tasks::Task<> BootstrapExitActionAsync(OrchestrationService* self);
-    static Platform::Tasks::Task<> LoadingEntryActionAsync(OrchestrationService* self);
-    static Platform::Tasks::Task<> MetaEntryActionAsync(OrchestrationService* self, Transition transition);
-    static Platform::Tasks::Task<> TransitionCompletedAsync(OrchestrationService* self, Transition transition);
+    Platform::Tasks::Task<> RunFramed(Body body, Transition transition);
+    Platform::Tasks::Task<> LoadSceneAsync(Scene scene);
+    Platform::Tasks::Task<> BootstrapExitActionAsync();
+    Platform::Tasks::Task<> LoadingEntryActionAsync();
+    Platform::Tasks::Task<> MetaEntryActionAsync(Transition transition);
+    Platform::Tasks::Task<> TransitionCompletedAsync(Transition transition);
     Platform::Tasks::CancellationTokenSource NewRestartSource();
 
     bool _isRestarting = false;

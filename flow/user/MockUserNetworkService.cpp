@@ -16,15 +16,15 @@ void MockUserNetworkService::Initialize() {
 }
 
 Task<GetUserDataResponse> MockUserNetworkService::GetDataAsync() {
-    return GetDataCoreAsync(this);
+    return Scope().Start(&MockUserNetworkService::GetDataCoreAsync, this);
 }
 
 Task<ResetUserStateResponse> MockUserNetworkService::ResetStateAsync() {
-    return ResetStateCoreAsync(this);
+    return Scope().Start(&MockUserNetworkService::ResetStateCoreAsync, this);
 }
 
 Task<UpdateProfileResponse> MockUserNetworkService::UpdateProfileAsync(UpdateProfileRequest request) {
-    return UpdateProfileCoreAsync(this, std::move(request));
+    return Scope().Start(&MockUserNetworkService::UpdateProfileCoreAsync, this, std::move(request));
 }
 
 Task<std::optional<DeleteUserResponse>> MockUserNetworkService::DeleteUserAsync(std::optional<std::string>,
@@ -34,42 +34,41 @@ Task<std::optional<DeleteUserResponse>> MockUserNetworkService::DeleteUserAsync(
 }
 
 // The delays wait on the twin's own token: these operations take none from the caller.
-Task<GetUserDataResponse> MockUserNetworkService::GetDataCoreAsync(MockUserNetworkService* self) {
-    auto outbound = self->WaitOutboundDelayAsync(self->CancelWithService());
+Task<GetUserDataResponse> MockUserNetworkService::GetDataCoreAsync() {
+    auto outbound = WaitOutboundDelayAsync(CancelWithService());
     co_await outbound;
-    self->LogInfo("GetUserDataRequest");
-    GetUserDataResponse response{self->EnsureState().Profile};
-    auto inbound = self->WaitInboundDelayAsync(self->CancelWithService());
+    LogInfo("GetUserDataRequest");
+    GetUserDataResponse response{EnsureState().Profile};
+    auto inbound = WaitInboundDelayAsync(CancelWithService());
     co_await inbound;
-    co_return self->LogInfo(std::move(response));
+    co_return LogInfo(std::move(response));
 }
 
-Task<ResetUserStateResponse> MockUserNetworkService::ResetStateCoreAsync(MockUserNetworkService* self) {
-    auto outbound = self->WaitOutboundDelayAsync(self->CancelWithService());
+Task<ResetUserStateResponse> MockUserNetworkService::ResetStateCoreAsync() {
+    auto outbound = WaitOutboundDelayAsync(CancelWithService());
     co_await outbound;
-    self->LogInfo("ResetUserStateRequest");
-    self->State = UserState{};
-    self->SaveState();
-    ResetUserStateResponse response{self->State->Profile};
-    auto inbound = self->WaitInboundDelayAsync(self->CancelWithService());
+    LogInfo("ResetUserStateRequest");
+    State = UserState{};
+    SaveState();
+    ResetUserStateResponse response{State->Profile};
+    auto inbound = WaitInboundDelayAsync(CancelWithService());
     co_await inbound;
-    co_return self->LogInfo(std::move(response));
+    co_return LogInfo(std::move(response));
 }
 
-Task<UpdateProfileResponse> MockUserNetworkService::UpdateProfileCoreAsync(MockUserNetworkService* self,
-                                                                           UpdateProfileRequest request) {
-    auto outbound = self->WaitOutboundDelayAsync(self->CancelWithService());
+Task<UpdateProfileResponse> MockUserNetworkService::UpdateProfileCoreAsync(UpdateProfileRequest request) {
+    auto outbound = WaitOutboundDelayAsync(CancelWithService());
     co_await outbound;
-    self->LogInfo(request);
-    auto& profile = self->EnsureState().Profile;
+    LogInfo(request);
+    auto& profile = EnsureState().Profile;
     for (const auto& [key, value] : request.Profile) {
         profile.insert_or_assign(key, value);
     }
-    self->SaveState();
+    SaveState();
     UpdateProfileResponse response{profile};
-    auto inbound = self->WaitInboundDelayAsync(self->CancelWithService());
+    auto inbound = WaitInboundDelayAsync(CancelWithService());
     co_await inbound;
-    co_return self->LogInfo(std::move(response));
+    co_return LogInfo(std::move(response));
 }
 
 UserState& MockUserNetworkService::EnsureState() {

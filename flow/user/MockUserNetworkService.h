@@ -27,10 +27,10 @@ public:
     DeleteUserAsync(std::optional<std::string> userId, Platform::Tasks::CancellationToken cancellationToken) override;
 
 private:
-    static Platform::Tasks::Task<GetUserDataResponse> GetDataCoreAsync(MockUserNetworkService* self);
-    static Platform::Tasks::Task<ResetUserStateResponse> ResetStateCoreAsync(MockUserNetworkService* self);
-    static Platform::Tasks::Task<UpdateProfileResponse> UpdateProfileCoreAsync(MockUserNetworkService* self,
-                                                                               UpdateProfileRequest request);
+    // These run in the twin's scope.
+    Platform::Tasks::Task<GetUserDataResponse> GetDataCoreAsync();
+    Platform::Tasks::Task<ResetUserStateResponse> ResetStateCoreAsync();
+    Platform::Tasks::Task<UpdateProfileResponse> UpdateProfileCoreAsync(UpdateProfileRequest request);
     UserState& EnsureState();
 };
 

@@ -9,12 +9,14 @@ void AService::Initialize() {
 }
 
 void AService::Dispose() {
-    if (!_lifetime) {
-        return;
+    if (_lifetime) {
+        auto lifetime = std::move(*_lifetime);
+        _lifetime.reset();
+        // Flows see the cancellation first and end the way they always have; what still waits on
+        // something else is torn down with the scope.
+        Platform::Tasks::CancelAndDispose(lifetime);
     }
-    auto lifetime = std::move(*_lifetime);
-    _lifetime.reset();
-    Platform::Tasks::CancelAndDispose(lifetime);
+    _scope.End();
 }
 
 Platform::Tasks::CancellationToken AService::CancelWithService() const {

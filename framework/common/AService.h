@@ -3,6 +3,7 @@
 #include "framework/analytics/IAnalyticsService.h"
 #include "platform/di/Types.h"
 #include "platform/tasks/CancellationToken.h"
+#include "platform/tasks/TaskScope.h"
 
 #include <memory>
 #include <optional>
@@ -10,7 +11,8 @@
 namespace Quillmoor::Fablegrove::Common {
 
 // Base of the process-wide services made by the container. The lifetime token exists from Initialize
-// until Dispose; subclasses register on it the undoing of what they set up.
+// until Dispose; subclasses register on it the undoing of what they set up. The service's own coroutines
+// are member functions started through Scope(), which Dispose ends: none outlives the service.
 class AService : public Platform::Di::IInitializable, public Platform::Di::IDisposable {
 public:
     ~AService() override = default;
@@ -22,7 +24,9 @@ public:
 
     // Overrides call the base first.
     void Initialize() override;
-    // Cancels the lifetime token (running its registrations) and releases it; nothing before Initialize.
+    // Cancels the lifetime token (running its registrations) and releases it, then ends the scope, tearing
+    // down the coroutines still suspended after the cancellation. Before Initialize there is no token, so
+    // only the scope ends.
     void Dispose() override;
 
     // Valid only from Initialize until Dispose; an invalid-operation error otherwise.
@@ -30,10 +34,13 @@ public:
 
 protected:
     const std::shared_ptr<Analytics::IAnalyticsService>& AnalyticsService() const { return _analyticsService; }
+    // Open from construction until Dispose (or the destruction of a service never disposed).
+    Platform::Tasks::TaskScope& Scope() noexcept { return _scope; }
 
 private:
     std::shared_ptr<Analytics::IAnalyticsService> _analyticsService;
     std::optional<Platform::Tasks::CancellationTokenSource> _lifetime;
+    Platform::Tasks::TaskScope _scope;
 };
 
 } // namespace Quillmoor::Fablegrove::Common

@@ -21,13 +21,15 @@ void AView::OnDestroy() {
     if (!_destroySource.IsCancellationRequested()) {
         Platform::Tasks::CancelAndDispose(_destroySource);
     }
+    _scope.End();
 }
 
 AView::~AView() {
-    // A view that never woke gets no OnDestroy; its token still ends with it.
+    // A view that never woke gets no OnDestroy; its token and scope still end with it.
     if (!_destroySource.IsCancellationRequested()) {
         _destroySource.Cancel();
     }
+    _scope.End();
 }
 
 std::string ViewExtentions::PaddedIndex(int index, int zeroPadding) {

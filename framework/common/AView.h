@@ -8,6 +8,7 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/PerInstance.h"
 #include "platform/tasks/CancellationToken.h"
+#include "platform/tasks/TaskScope.h"
 
 #include <functional>
 #include <memory>
@@ -17,7 +18,9 @@ namespace Quillmoor::Fablegrove::Common {
 
 // Base of the scene views that need the audio service, analytics, the instantiator or a destroy token.
 // Concrete views derive through Platform::Engine::ComponentT<MyView, AView>. The token exists from
-// construction and ends when the object is destroyed; every flow the view starts takes it.
+// construction and ends when the object is destroyed; every flow the view starts takes it. Member
+// coroutines of the view are started through Scope(), which ends right after the token: a coroutine still
+// suspended then is torn down, so none resumes into a destroyed view.
 class AView : public Platform::Engine::Component {
 public:
     AView() = default;
@@ -41,6 +44,8 @@ protected:
     void Start() override {}
     void OnDestroy() override;
 
+    Platform::Tasks::TaskScope& Scope() noexcept { return _scope; }
+
     // Grows `views` to `count` by cloning views[0] through the instantiator (so copies are injected),
     // deactivates the extra ones and activates the first `count`. Growing an empty list logs an error.
     template <class T>
@@ -51,8 +56,9 @@ private:
     std::shared_ptr<Audio::IAudioService> _audioService;
     std::shared_ptr<Analytics::IAnalyticsService> _analyticsService;
     std::shared_ptr<Platform::Di::Instantiator> _instantiator;
-    // A copy made from a template gets its own token.
+    // A copy made from a template gets its own token and scope.
     Platform::Engine::PerInstance<Platform::Tasks::CancellationTokenSource> _destroySource;
+    Platform::Engine::PerInstance<Platform::Tasks::TaskScope> _scope;
 };
 
 } // namespace Quillmoor::Fablegrove::Common

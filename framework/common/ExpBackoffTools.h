@@ -4,6 +4,7 @@
 #include "platform/assets/AssetReference.h"
 #include "platform/assets/AssetTypes.h"
 #include "platform/tasks/CancellationToken.h"
+#include "platform/tasks/Outcome.h"
 #include "platform/tasks/Task.h"
 
 #include <exception>
@@ -91,18 +92,16 @@ ExpBackoffTools::RetryWithExpBackoffAsync(std::function<Platform::Tasks::Task<T>
     int attempts = 0;
     int wait = minDelay;
     while (true) {
-        std::exception_ptr failure;
-        try {
-            auto attempt = awaitedTask();
+        // An attempt that throws before it has a task fails like one whose task fails.
+        auto attempt = co_await Platform::Tasks::Outcome(Platform::Tasks::Try(awaitedTask));
+        if (attempt.IsSucceeded()) {
             if constexpr (std::is_void_v<T>) {
-                co_await attempt;
                 co_return;
             } else {
-                co_return co_await attempt;
+                co_return std::move(attempt).Value();
             }
-        } catch (...) {
-            failure = std::current_exception();
         }
+        const auto& failure = attempt.Error();
         if (IsCancellation(failure)) {
             std::rethrow_exception(failure);
         }

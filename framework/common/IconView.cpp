@@ -3,6 +3,7 @@
 #include "framework/common/ExpBackoffTools.h"
 #include "platform/assets/Addressables.h"
 #include "platform/core/Exceptions.h"
+#include "platform/tasks/Outcome.h"
 
 #include <functional>
 
@@ -85,18 +86,14 @@ void IconView::EndLoading() {
 
 Platform::Tasks::Task<> IconView::SetIconAsync(Platform::Engine::Ref<IconView> self, std::string address,
                                                Platform::Tasks::CancellationToken token) {
-    SpriteHandle handle;
-    std::exception_ptr failure;
-    try {
-        std::function<Platform::Tasks::Task<SpriteHandle>()> attempt = [address, token] {
-            return Platform::Assets::Addressables::LoadAssetAsync<Platform::Render::Sprite>(address, token);
-        };
-        auto load = ExpBackoffTools::RetryWithExpBackoffAsync<SpriteHandle>(std::move(attempt),
-                                                                            ExpBackoffTools::MaxRetriesCount, token);
-        handle = co_await load;
-    } catch (...) {
-        failure = std::current_exception();
-    }
+    std::function<Platform::Tasks::Task<SpriteHandle>()> attempt = [address, token] {
+        return Platform::Assets::Addressables::LoadAssetAsync<Platform::Render::Sprite>(address, token);
+    };
+    auto load = ExpBackoffTools::RetryWithExpBackoffAsync<SpriteHandle>(std::move(attempt),
+                                                                        ExpBackoffTools::MaxRetriesCount, token);
+    const auto loaded = co_await Platform::Tasks::Outcome(load);
+    const auto& failure = loaded.Error();
+    const SpriteHandle handle = failure ? SpriteHandle() : loaded.Value();
     auto* view = self.Get();
     if (token.IsCancellationRequested() || !view) {
         // Superseded or destroyed while the result was on its way: it is never shown.

@@ -3,6 +3,7 @@
 #include "platform/anim/Animation.h"
 #include "platform/core/Exceptions.h"
 #include "platform/engine/Ref.h"
+#include "platform/tasks/Outcome.h"
 #include "platform/tasks/Waits.h"
 
 #include <cmath>
@@ -48,14 +49,13 @@ Platform::Tasks::Task<> PlayAsync(Platform::Engine::Ref<Animation> animation, An
     state->Enabled = true;
     const auto milliseconds = static_cast<std::int64_t>(std::llround(static_cast<double>(state->Length()) * 1000.0));
 
-    std::exception_ptr failure;
-    try {
-        co_await Platform::Tasks::NextFrame(token);
-        co_await Platform::Tasks::Delay(milliseconds, Platform::Tasks::DelayType::DeltaTime, token);
-    } catch (...) {
-        failure = std::current_exception();
+    auto played = co_await Platform::Tasks::Outcome(Platform::Tasks::NextFrame(token));
+    if (played.IsSucceeded()) {
+        played = co_await Platform::Tasks::Outcome(
+            Platform::Tasks::Delay(milliseconds, Platform::Tasks::DelayType::DeltaTime, token));
     }
-    if (failure && Platform::Core::IsCancellation(failure) && finalize && animation) {
+    const auto& failure = played.Error();
+    if (played.IsCanceled() && finalize && animation) {
         state->SetNormalizedTime(reverse ? 0.f : 1.f);
         animation->Sample();
     }

@@ -3,6 +3,7 @@
 #include "platform/assets/Addressables.h"
 #include "platform/core/Exceptions.h"
 #include "platform/engine/Templates.h"
+#include "platform/tasks/Outcome.h"
 
 namespace Quillmoor::Fablegrove::Common {
 
@@ -67,14 +68,10 @@ void TemplateView::StopLoading() {
 
 Platform::Tasks::Task<> TemplateView::SetTemplateAsync(Platform::Engine::Ref<TemplateView> self, std::string address,
                                                        Platform::Tasks::CancellationToken token) {
-    Platform::Assets::AssetHandle<GameObject> handle;
-    std::exception_ptr failure;
-    try {
-        auto load = Platform::Assets::Addressables::LoadAssetAsync<GameObject>(address, token);
-        handle = co_await load;
-    } catch (...) {
-        failure = std::current_exception();
-    }
+    auto load = Platform::Tasks::Try(&Platform::Assets::Addressables::LoadAssetAsync<GameObject>, address, token);
+    const auto loaded = co_await Platform::Tasks::Outcome(load);
+    const auto& failure = loaded.Error();
+    const auto handle = failure ? Platform::Assets::AssetHandle<GameObject>() : loaded.Value();
     auto* view = self.Get();
     if (token.IsCancellationRequested() || !view) {
         // Superseded or destroyed while the result was on its way: it is never shown.

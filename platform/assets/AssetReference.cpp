@@ -3,8 +3,25 @@
 #include "platform/assets/Addressables.h"
 #include "platform/assets/AssetExceptions.h"
 #include "platform/core/Exceptions.h"
+#include "platform/tasks/Outcome.h"
 
 namespace Platform::Assets {
+
+namespace {
+
+// What a reference loads: its scene, or its asset as `type`. A load that fails at once fails the task.
+Tasks::Task<AssetHandle<>> LoadAddressAsync(std::string address, std::type_index type, bool scene,
+                                            Tasks::CancellationToken token) {
+    if (scene) {
+        auto load = Addressables::LoadSceneAsync(std::move(address), token);
+        auto handle = co_await load;
+        co_return AssetHandle<>(handle);
+    }
+    auto load = Addressables::Catalogue().LoadAssetAsync(std::move(address), type, token);
+    co_return co_await load;
+}
+
+} // namespace
 
 void AssetReferenceLoader::Release() {
     if (_handle.IsValid()) {
@@ -39,23 +56,10 @@ Tasks::Task<AssetHandle<>> AssetReferenceLoader::LoadCoreAsync(std::shared_ptr<A
                                               "' is already loaded; release it before loading it again");
     }
     self->_loading = true;
-    AssetHandle<> handle;
-    std::exception_ptr failure;
-    try {
-        if (scene) {
-            auto load = Addressables::LoadSceneAsync(self->_address, token);
-            handle = co_await load;
-        } else {
-            auto load = Addressables::Catalogue().LoadAssetAsync(self->_address, type, token);
-            handle = co_await load;
-        }
-    } catch (...) {
-        failure = std::current_exception();
-    }
+    const auto loaded = co_await Tasks::Outcome(LoadAddressAsync(self->_address, type, scene, token));
     self->_loading = false;
-    if (failure) {
-        std::rethrow_exception(failure);
-    }
+    loaded.ThrowIfFailed();
+    const auto& handle = loaded.Value();
     if (self->_detached) {
         handle.Release();
         throw Core::ObjectDisposedException("AssetReference");

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "platform/core/Exceptions.h"
+#include "platform/tasks/Outcome.h"
 #include "platform/tasks/Task.h"
+#include "platform/tasks/TaskScope.h"
 
 #include <deque>
 #include <exception>
@@ -28,6 +30,9 @@ namespace Platform::Fsm {
 // triggers fired meanwhile (also from inside actions) wait in a first-in-first-out queue and run afterwards.
 // The firing that started the work completes when the queue is empty and fails with its own trigger's
 // failure; failures of queued triggers go to the error sink and the queue goes on.
+//
+// The machine's own coroutines run in its scope: destroying the machine tears down a firing that is
+// still waiting on an action (and so whoever waits for that firing).
 template <class TState, class TTrigger>
 class StateMachine {
 public:
@@ -117,7 +122,7 @@ public:
             _queue.push_back(trigger);
             return Tasks::CompletedTask();
         }
-        return RunQueue(this, trigger);
+        return _scope.Start(&StateMachine::RunQueue, this, trigger);
     }
 
     std::size_t QueuedCount() const noexcept { return _queue.size(); }
@@ -166,47 +171,35 @@ private:
         return std::nullopt;
     }
 
-    static Tasks::Task<> RunQueue(StateMachine* self, TTrigger first) {
-        self->_busy = true;
-        std::exception_ptr firstError;
-        try {
-            co_await Process(self, first);
-        } catch (...) {
-            firstError = std::current_exception();
-        }
-        while (!self->_queue.empty()) {
-            const auto next = self->_queue.front();
-            self->_queue.pop_front();
-            std::exception_ptr error;
-            try {
-                co_await Process(self, next);
-            } catch (...) {
-                error = std::current_exception();
-            }
-            if (error && self->_errorSink) {
-                self->_errorSink(error);
+    Tasks::Task<> RunQueue(TTrigger first) {
+        _busy = true;
+        const auto firstRun = co_await Tasks::Outcome(_scope.Start(&StateMachine::Process, this, first));
+        while (!_queue.empty()) {
+            const auto next = _queue.front();
+            _queue.pop_front();
+            const auto run = co_await Tasks::Outcome(_scope.Start(&StateMachine::Process, this, next));
+            if (run.Error() && _errorSink) {
+                _errorSink(run.Error());
             }
         }
-        self->_busy = false;
-        if (firstError) {
-            std::rethrow_exception(firstError);
-        }
+        _busy = false;
+        firstRun.ThrowIfFailed();
     }
 
-    static Tasks::Task<> Process(StateMachine* self, TTrigger trigger) {
-        const auto found = self->Find(trigger);
+    Tasks::Task<> Process(TTrigger trigger) {
+        const auto found = Find(trigger);
         if (!found) {
             throw Core::InvalidOperationException("No valid leaving transitions are permitted from state '" +
-                                                  std::to_string(static_cast<long long>(self->_state)) +
+                                                  std::to_string(static_cast<long long>(_state)) +
                                                   "' for trigger '" + std::to_string(static_cast<long long>(trigger)) +
                                                   "'");
         }
-        const TState source = self->_state;
+        const TState source = _state;
         std::vector<TState> exits;
         std::vector<TState> entries;
         TState destination = found->permission.destination;
         const bool reentry = found->permission.reentry || destination == source;
-        const auto sourceChain = self->Chain(source);
+        const auto sourceChain = Chain(source);
         if (reentry) {
             // Leave everything up to and including the state that is re-entered, then enter it again.
             for (auto state : sourceChain) {
@@ -217,7 +210,7 @@ private:
             }
             entries.push_back(destination);
         } else {
-            const auto destinationChain = self->Chain(destination);
+            const auto destinationChain = Chain(destination);
             auto contains = [](const std::vector<TState>& chain, TState state) {
                 for (auto s : chain) {
                     if (s == state) {
@@ -241,25 +234,25 @@ private:
         }
         const Transition transition{source, destination, trigger, reentry};
         for (auto state : exits) {
-            const auto* rep = self->FindRep(state);
+            const auto* rep = FindRep(state);
             if (rep && rep->exit) {
                 auto action = rep->exit;
                 co_await action(transition);
             }
         }
-        self->_state = destination;
-        if (self->_onTransitioned) {
-            self->_onTransitioned(transition);
+        _state = destination;
+        if (_onTransitioned) {
+            _onTransitioned(transition);
         }
         for (auto state : entries) {
-            const auto* rep = self->FindRep(state);
+            const auto* rep = FindRep(state);
             if (rep && rep->entry) {
                 auto action = rep->entry;
                 co_await action(transition);
             }
         }
-        if (self->_onCompleted) {
-            auto hook = self->_onCompleted;
+        if (_onCompleted) {
+            auto hook = _onCompleted;
             co_await hook(transition);
         }
     }
@@ -280,6 +273,8 @@ private:
     std::function<void(const Transition&)> _onTransitioned;
     Action _onCompleted;
     std::function<void(std::exception_ptr)> _errorSink;
+    // Last, so a firing is torn down before the states and hooks it uses go.
+    Tasks::TaskScope _scope;
 };
 
 } // namespace Platform::Fsm

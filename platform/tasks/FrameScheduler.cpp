@@ -1,5 +1,7 @@
 #include "platform/tasks/FrameScheduler.h"
 
+#include "platform/tasks/TaskState.h"
+
 #include <utility>
 
 namespace Platform::Tasks {
@@ -24,7 +26,7 @@ void Detail::WaitNode::Fire() {
     done = true;
     cancelRegistration.Dispose();
     if (auto h = std::exchange(handle, nullptr)) {
-        h.resume();
+        Detail::ResumeInline(h);
     } else if (callback) {
         auto cb = std::move(callback);
         callback = nullptr;

@@ -22,20 +22,18 @@ template <class T>
 class Promise;
 
 // Completes the task once the body has finished: the frame is freed first, then the waiters run, so a
-// waiter never sees a half-destroyed frame and the completing coroutine adds no stack depth after it.
+// waiter never sees a half-destroyed frame. When the frame was resumed by the resumption loop (which is
+// how every waiting coroutine resumes), its waiters go back to that loop, which runs them as soon as this
+// frame has returned to it: a chain of completions takes no more stack than one.
 struct FinalAwaiter {
     bool await_ready() const noexcept { return false; }
     template <class P>
     void await_suspend(std::coroutine_handle<P> handle) noexcept {
         auto state = std::move(handle.promise()._state);
+        state->DetachFrame();
+        const bool handOver = FinishRunning(handle);
         handle.destroy();
-        try {
-            state->Complete();
-        } catch (...) {
-            // A waiter resumed inline must not let an exception escape its own frame; reaching this
-            // means a continuation callback threw, which is a programming error.
-            std::terminate();
-        }
+        state->CompleteFromFrame(handOver);
     }
     void await_resume() const noexcept {}
 };
@@ -47,8 +45,10 @@ public:
     PromiseBase(const PromiseBase&) = delete;
     PromiseBase& operator=(const PromiseBase&) = delete;
     ~PromiseBase() {
+        ForgetRunning(_frame);
         // Destroyed before reaching the end: the frame was torn down while suspended.
         if (_state) {
+            _state->DetachFrame();
             _state->Abandon();
         }
     }
@@ -59,7 +59,13 @@ public:
 
 protected:
     friend struct FinalAwaiter;
+    void Attach(std::coroutine_handle<> frame) noexcept {
+        _frame = frame;
+        _state->AttachFrame(frame);
+    }
+
     std::shared_ptr<TaskState<T>> _state;
+    std::coroutine_handle<> _frame;
 };
 
 template <class T>
@@ -80,13 +86,18 @@ public:
     void return_void() noexcept {}
 };
 
+inline Core::InvalidOperationException NeverStarted() {
+    return Core::InvalidOperationException("Awaiting a task that was never started");
+}
+
+// Waiting for one task; the awaiters differ in what they hand back.
 template <class T>
-class TaskAwaiter {
+class TaskWait {
 public:
-    explicit TaskAwaiter(std::shared_ptr<TaskState<T>> state) : _state(std::move(state)) {}
-    TaskAwaiter(const TaskAwaiter&) = delete;
-    TaskAwaiter& operator=(const TaskAwaiter&) = delete;
-    ~TaskAwaiter() {
+    explicit TaskWait(std::shared_ptr<TaskState<T>> state) : _state(std::move(state)) {}
+    TaskWait(const TaskWait&) = delete;
+    TaskWait& operator=(const TaskWait&) = delete;
+    ~TaskWait() {
         if (_id != 0) {
             _state->RemoveContinuation(_id);
         }
@@ -94,19 +105,37 @@ public:
 
     bool await_ready() const {
         if (!_state) {
-            throw Core::InvalidOperationException("Awaiting a task that was never started");
+            throw NeverStarted();
         }
         return _state->IsCompleted();
     }
-    void await_suspend(std::coroutine_handle<> handle) { _id = _state->AddContinuation(handle); }
-    T await_resume() {
+    void await_suspend(std::coroutine_handle<> handle) {
+        if (_state->IsAbandoned()) {
+            // Its producer is already gone: this waiter can never resume, so it goes the way of those
+            // that were waiting when the producer went. Nothing here is touched after the destroy.
+            handle.destroy();
+            return;
+        }
+        _id = _state->AddContinuation(handle);
+    }
+
+protected:
+    bool IsValid() const noexcept { return static_cast<bool>(_state); }
+    TaskState<T>& Resumed() {
         _id = 0;
-        return _state->GetResult();
+        return *_state;
     }
 
 private:
     std::shared_ptr<TaskState<T>> _state;
     std::uint64_t _id = 0;
+};
+
+template <class T>
+class TaskAwaiter : public TaskWait<T> {
+public:
+    using TaskWait<T>::TaskWait;
+    T await_resume() { return this->Resumed().GetResult(); }
 };
 
 void ReportForgottenFailure(const std::exception_ptr& error);
@@ -210,9 +239,13 @@ private:
 namespace Detail {
 template <class T>
 Task<T> Promise<T>::get_return_object() noexcept {
+    this->Attach(std::coroutine_handle<Promise>::from_promise(*this));
     return Task<T>(this->_state);
 }
-inline Task<void> Promise<void>::get_return_object() noexcept { return Task<void>(this->_state); }
+inline Task<void> Promise<void>::get_return_object() noexcept {
+    Attach(std::coroutine_handle<Promise>::from_promise(*this));
+    return Task<void>(_state);
+}
 } // namespace Detail
 
 inline Task<> CompletedTask() { return Task<>::CompletedTask(); }

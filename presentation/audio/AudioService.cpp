@@ -6,6 +6,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Exceptions.h"
 #include "platform/engine/GameObject.h"
+#include "platform/tasks/Outcome.h"
 #include "platform/tasks/Waits.h"
 
 #include <algorithm>
@@ -18,6 +19,7 @@ namespace Quillmoor::Fablegrove::Audio {
 using Platform::Audio::AudioSource;
 using Platform::Tasks::CancellationToken;
 using Platform::Tasks::CancellationTokenSource;
+using Platform::Tasks::Outcome;
 using Platform::Tasks::Task;
 
 namespace {
@@ -187,22 +189,24 @@ void AudioService::PlaySound(AudioClipPtr clip, bool loop, float delay, Cancella
         source.Play();
     }
     if (!loop) {
-        DelayedStopAsync(this, clip->Length() + std::max(0.f, delay), cts, name, id).Forget(GetLog());
+        Scope()
+            .Start(&AudioService::DelayedStopAsync, this, clip->Length() + std::max(0.f, delay), cts, name, id)
+            .Forget(GetLog());
     }
 }
 
-Task<> AudioService::DelayedStopAsync(AudioService* self, float delay, CancellationTokenSource cts,
-                                      std::string clipName, std::uint64_t id) {
+Task<> AudioService::DelayedStopAsync(float delay, CancellationTokenSource cts, std::string clipName,
+                                      std::uint64_t id) {
     if (delay > 0) {
-        try {
-            co_await Platform::Tasks::Delay(ToMilliseconds(delay), cts.Token());
-        } catch (const Platform::Core::OperationCanceledException&) {
+        const auto waited = co_await Outcome(Platform::Tasks::Delay(ToMilliseconds(delay), cts.Token()));
+        if (waited.IsCanceled()) {
             // Stopped early: the cancellation already ran the stop.
             co_return;
         }
+        waited.ThrowIfFailed();
     }
     if (!cts.IsCancellationRequested()) {
-        self->StopTrackedSound(clipName, id);
+        StopTrackedSound(clipName, id);
     }
 }
 
@@ -257,20 +261,20 @@ std::size_t AudioService::PlayingSoundCount(const std::string& clipName) const {
 }
 
 Task<> AudioService::PlaySoundAsync(AudioClipPtr clip, float delay, CancellationToken cancellationToken) {
-    return WaitForSoundAsync(this, std::move(clip), delay, std::move(cancellationToken));
+    return Scope().Start(&AudioService::WaitForSoundAsync, this, std::move(clip), delay, std::move(cancellationToken));
 }
 
-Task<> AudioService::WaitForSoundAsync(AudioService* self, AudioClipPtr clip, float delay,
-                                       CancellationToken cancellationToken) {
-    self->PlaySound(clip, false, delay, cancellationToken);
+Task<> AudioService::WaitForSoundAsync(AudioClipPtr clip, float delay, CancellationToken cancellationToken) {
+    PlaySound(clip, false, delay, cancellationToken);
     if (!clip) {
         co_return;
     }
-    auto cts = CancellationTokenSource::CreateLinkedTokenSource(cancellationToken, self->_serviceToken);
-    try {
-        co_await Platform::Tasks::Delay(ToMilliseconds(std::max(0.f, delay) + clip->Length()), cts.Token());
-    } catch (const Platform::Core::OperationCanceledException&) {
-        // A cancelled sound simply ends early.
+    auto cts = CancellationTokenSource::CreateLinkedTokenSource(cancellationToken, _serviceToken);
+    const auto waited =
+        co_await Outcome(Platform::Tasks::Delay(ToMilliseconds(std::max(0.f, delay) + clip->Length()), cts.Token()));
+    // A cancelled sound simply ends early.
+    if (waited.IsFaulted()) {
+        waited.ThrowIfFailed();
     }
     cts.Dispose();
 }
@@ -280,18 +284,17 @@ void AudioService::PlaySoundSequence(CancellationToken cancellationToken, std::v
 }
 
 Task<> AudioService::PlaySoundSequenceAsync(CancellationToken cancellationToken, std::vector<AudioClipPtr> clips) {
-    return RunSequenceAsync(this, std::move(cancellationToken), std::move(clips));
+    return Scope().Start(&AudioService::RunSequenceAsync, this, std::move(cancellationToken), std::move(clips));
 }
 
-Task<> AudioService::RunSequenceAsync(AudioService* self, CancellationToken cancellationToken,
-                                      std::vector<AudioClipPtr> clips) {
+Task<> AudioService::RunSequenceAsync(CancellationToken cancellationToken, std::vector<AudioClipPtr> clips) {
     // Linked to the service too: once it is disposed the sequence must not start another sound.
-    auto cts = CancellationTokenSource::CreateLinkedTokenSource(cancellationToken, self->_serviceToken);
+    auto cts = CancellationTokenSource::CreateLinkedTokenSource(cancellationToken, _serviceToken);
     for (auto& clip : clips) {
         if (cts.IsCancellationRequested()) {
             break;
         }
-        co_await self->PlaySoundAsync(std::move(clip), 0.f, cts.Token());
+        co_await PlaySoundAsync(std::move(clip), 0.f, cts.Token());
     }
     cts.Dispose();
 }

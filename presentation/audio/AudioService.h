@@ -97,14 +97,13 @@ private:
     void StopTrackedSound(const std::string& clipName, std::uint64_t id);
     void ReleaseMusicCts();
 
-    static Platform::Tasks::Task<> DelayedStopAsync(AudioService* self, float delay,
-                                                    Platform::Tasks::CancellationTokenSource cts, std::string clipName,
-                                                    std::uint64_t id);
-    static Platform::Tasks::Task<> WaitForSoundAsync(AudioService* self, AudioClipPtr clip, float delay,
-                                                     Platform::Tasks::CancellationToken cancellationToken);
-    static Platform::Tasks::Task<> RunSequenceAsync(AudioService* self,
-                                                    Platform::Tasks::CancellationToken cancellationToken,
-                                                    std::vector<AudioClipPtr> clips);
+    // These run in the service's scope.
+    Platform::Tasks::Task<> DelayedStopAsync(float delay, Platform::Tasks::CancellationTokenSource cts,
+                                             std::string clipName, std::uint64_t id);
+    Platform::Tasks::Task<> WaitForSoundAsync(AudioClipPtr clip, float delay,
+                                              Platform::Tasks::CancellationToken cancellationToken);
+    Platform::Tasks::Task<> RunSequenceAsync(Platform::Tasks::CancellationToken cancellationToken,
+                                             std::vector<AudioClipPtr> clips);
 
     std::map<AudioChannel, AudioChannelConfig> _mapChannelConfigs;
     Platform::Engine::Ref<Platform::Audio::AudioSource> _musicSource;

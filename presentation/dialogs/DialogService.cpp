@@ -2,6 +2,7 @@
 
 #include "framework/logging/LogManager.h"
 #include "platform/core/Exceptions.h"
+#include "platform/tasks/Outcome.h"
 #include "platform/tasks/Waits.h"
 
 #include <algorithm>
@@ -11,6 +12,7 @@ namespace Quillmoor::Fablegrove::Dialogs {
 
 using Platform::Tasks::CancellationToken;
 using Platform::Tasks::CancellationTokenSource;
+using Platform::Tasks::Outcome;
 using Platform::Tasks::Task;
 
 namespace {
@@ -120,14 +122,15 @@ std::shared_ptr<DialogHandle> DialogService::ShowDialog(DialogRequest request, D
     auto handle = request.MakeHandle(std::move(asset), std::move(instantiator), parent);
     handle->LoadDependencies = std::move(request.LoadDependencies);
     std::weak_ptr<DialogHandle> weakHandle = handle;
-    std::weak_ptr<int> alive = _lifeAnchor;
+    // Views may outlive the service; what they call back checks this first.
+    auto alive = Scope().Watch();
     handle->DoBeforeOpen = [this, alive, weakHandle, prepare = std::move(request.Prepare)](DialogView& view) {
         // The open view keeps its handle alive, so a caller may drop the handle and the dialog still closes
         // and leaves the count. Reset clears the subscription with the view's other close handlers.
         auto opened = weakHandle.lock();
         view.CloseAnimationFinished
             .Subscribe([this, alive, opened] {
-                if (opened && !alive.expired()) {
+                if (opened && alive.IsOpen()) {
                     OnDialogClosedAsyncVoid(opened);
                 }
             })
@@ -160,32 +163,25 @@ void DialogService::OpenDialogAsyncVoid(std::shared_ptr<DialogHandle> handle) {
         handle->Dispose();
         return;
     }
-    OpenDialogAsync(this, std::move(handle), CancelWithService()).Forget(_log);
+    Scope().Start(&DialogService::OpenDialogAsync, this, std::move(handle), CancelWithService()).Forget(_log);
 }
 
-Task<> DialogService::OpenDialogAsync(DialogService* self, std::shared_ptr<DialogHandle> handle,
-                                      CancellationToken serviceToken) {
+Task<> DialogService::OpenDialogAsync(std::shared_ptr<DialogHandle> handle, CancellationToken serviceToken) {
     auto source = CancellationTokenSource::CreateLinkedTokenSource(serviceToken);
-    self->Count(*handle);
-    std::exception_ptr error;
-    try {
-        auto opening = DialogHandle::OpenDialogAsync(handle, source.Token());
-        co_await opening;
-    } catch (...) {
-        error = std::current_exception();
-    }
+    Count(*handle);
+    const auto opening = co_await Outcome(DialogHandle::OpenDialogAsync(handle, source.Token()));
     source.Dispose();
-    if (!error) {
+    if (opening.IsSucceeded()) {
         co_return;
     }
     // Still inside the service: a cancellation here comes from its Dispose.
-    if (!Platform::Core::IsCancellation(error)) {
-        self->_log.Exception(error);
+    if (!opening.IsCanceled()) {
+        _log.Exception(opening.Error());
     }
-    self->Uncount(*handle);
+    Uncount(*handle);
     handle->Dispose();
     // A queued dialog may have been waiting for this one.
-    self->OnDialogClosedAsyncVoid(nullptr);
+    OnDialogClosedAsyncVoid(nullptr);
 }
 
 void DialogService::EnqueueDialog(std::shared_ptr<DialogHandle> handle, std::int32_t priority) {
@@ -215,52 +211,45 @@ void DialogService::OnDialogClosedAsyncVoid(std::shared_ptr<DialogHandle> handle
         }
         handle->_isClosing = true;
     }
-    OnDialogClosedAsync(this, std::move(handle), CancelWithService()).Forget(_log);
+    Scope().Start(&DialogService::OnDialogClosedAsync, this, std::move(handle), CancelWithService()).Forget(_log);
 }
 
-Task<> DialogService::OnDialogClosedAsync(DialogService* self, std::shared_ptr<DialogHandle> handle,
-                                          CancellationToken serviceToken) {
+std::exception_ptr DialogService::ReleaseClosed(DialogHandle& handle) {
+    try {
+        Uncount(handle);
+        handle.Dispose();
+    } catch (...) {
+        return std::current_exception();
+    }
+    return nullptr;
+}
+
+Task<> DialogService::OnDialogClosedAsync(std::shared_ptr<DialogHandle> handle, CancellationToken serviceToken) {
     auto source = CancellationTokenSource::CreateLinkedTokenSource(serviceToken);
     auto token = source.Token();
     if (handle) {
-        std::exception_ptr error;
-        try {
-            auto frame = Platform::Tasks::NextFrame(token);
-            co_await frame;
-            self->Uncount(*handle);
-            handle->Dispose();
-        } catch (...) {
-            error = std::current_exception();
-        }
+        const auto frame = co_await Outcome(Platform::Tasks::NextFrame(token));
+        const auto error = frame.Error() ? frame.Error() : ReleaseClosed(*handle);
         if (error) {
             if (Platform::Core::IsCancellation(error)) {
                 source.Dispose();
                 co_return;
             }
-            self->_log.Exception(error);
+            _log.Exception(error);
         }
     }
     while (true) {
-        auto next = self->TryGetNextDialog();
+        auto next = TryGetNextDialog();
         if (!next) {
             break;
         }
-        self->Count(*next);
-        std::exception_ptr error;
-        try {
-            auto opening = DialogHandle::OpenDialogAsync(next, token);
-            co_await opening;
-        } catch (...) {
-            error = std::current_exception();
-        }
-        if (!error) {
+        Count(*next);
+        const auto opening = co_await Outcome(DialogHandle::OpenDialogAsync(next, token));
+        if (opening.IsSucceeded() || opening.IsCanceled()) {
             break;
         }
-        if (Platform::Core::IsCancellation(error)) {
-            break;
-        }
-        self->_log.Exception(error);
-        self->Uncount(*next);
+        _log.Exception(opening.Error());
+        Uncount(*next);
         next->Dispose();
     }
     source.Dispose();

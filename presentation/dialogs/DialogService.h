@@ -14,6 +14,7 @@
 #include "presentation/dialogs/IDialogService.h"
 
 #include <cstdint>
+#include <exception>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -63,10 +64,13 @@ private:
     // Takes a dialog out of the count once, however many times it is reported gone.
     void Uncount(DialogHandle& handle);
 
-    static Platform::Tasks::Task<> OpenDialogAsync(DialogService* self, std::shared_ptr<DialogHandle> handle,
-                                                   Platform::Tasks::CancellationToken token);
-    static Platform::Tasks::Task<> OnDialogClosedAsync(DialogService* self, std::shared_ptr<DialogHandle> handle,
-                                                       Platform::Tasks::CancellationToken token);
+    // Both run in the service's scope.
+    Platform::Tasks::Task<> OpenDialogAsync(std::shared_ptr<DialogHandle> handle,
+                                            Platform::Tasks::CancellationToken token);
+    Platform::Tasks::Task<> OnDialogClosedAsync(std::shared_ptr<DialogHandle> handle,
+                                                Platform::Tasks::CancellationToken token);
+    // Takes a closed dialog out of the count and disposes it; what that throws is handed back.
+    std::exception_ptr ReleaseClosed(DialogHandle& handle);
 
     Log _log;
     std::int32_t _activeDialogsCount = 0;
@@ -74,8 +78,6 @@ private:
     std::shared_ptr<Platform::Di::Instantiator> _instantiator;
     Config _config;
     bool _isAlive = false;
-    // Views may outlive the service; what they call back checks this first.
-    std::shared_ptr<int> _lifeAnchor = std::make_shared<int>(0);
 };
 
 } // namespace Quillmoor::Fablegrove::Dialogs

@@ -2,6 +2,7 @@
 
 #include "platform/core/Exceptions.h"
 #include "platform/engine/GameObject.h"
+#include "platform/tasks/Outcome.h"
 #include "platform/tasks/WhenAll.h"
 #include "presentation/dialogs/ADialogAnimationView.h"
 #include "presentation/dialogs/DialogIconView.h"
@@ -138,44 +139,38 @@ void DialogView::PlaySafe(const Audio::AudioClipPtr& clip) const {
 Task<> DialogView::OpenSequenceAsync(Ref<DialogView> self) {
     self->_runtime.wasOpened = true;
     self->PlaySafe(self->SfxOpen);
-    std::exception_ptr error;
-    try {
-        auto animation = self->PlayOpenAnimationAsync();
-        co_await animation;
-    } catch (...) {
-        error = std::current_exception();
-    }
-    if (error && !Platform::Core::IsCancellation(error)) {
-        GetLog().Exception(error);
+    const auto opened =
+        co_await Platform::Tasks::Outcome(Platform::Tasks::Try(&DialogView::PlayOpenAnimationAsync, self.Get()));
+    if (opened.IsFaulted()) {
+        GetLog().Exception(opened.Error());
     }
     if (self) {
         self->SetInputActive(true);
     }
 }
 
-Task<> DialogView::CloseSequenceAsync(Ref<DialogView> self, bool wasOpened) {
-    std::exception_ptr error;
-    try {
-        if (self->Closed) {
-            self->Closed();
-        }
-        if (self) {
-            auto closed = self->OnClosedAsync();
-            co_await closed;
-        }
-        if (self) {
-            self->RaiseSafe(self->DoBeforeCloseAnimation);
-        }
-        if (self && wasOpened) {
-            self->PlaySafe(self->SfxClose);
-            auto animation = self->PlayCloseAnimationAsync();
-            co_await animation;
-        }
-    } catch (...) {
-        error = std::current_exception();
+Task<> DialogView::CloseStepsAsync(Ref<DialogView> self, bool wasOpened) {
+    if (self->Closed) {
+        self->Closed();
     }
-    if (error && !Platform::Core::IsCancellation(error)) {
-        GetLog().Exception(error);
+    if (self) {
+        auto closed = self->OnClosedAsync();
+        co_await closed;
+    }
+    if (self) {
+        self->RaiseSafe(self->DoBeforeCloseAnimation);
+    }
+    if (self && wasOpened) {
+        self->PlaySafe(self->SfxClose);
+        auto animation = self->PlayCloseAnimationAsync();
+        co_await animation;
+    }
+}
+
+Task<> DialogView::CloseSequenceAsync(Ref<DialogView> self, bool wasOpened) {
+    const auto closed = co_await Platform::Tasks::Outcome(CloseStepsAsync(self, wasOpened));
+    if (closed.IsFaulted()) {
+        GetLog().Exception(closed.Error());
     }
     // A view destroyed meanwhile raised CloseAnimationFinished from its destroy hook.
     if (self) {

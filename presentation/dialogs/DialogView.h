@@ -83,6 +83,8 @@ protected:
 private:
     static Platform::Tasks::Task<> OpenSequenceAsync(Platform::Engine::Ref<DialogView> self);
     static Platform::Tasks::Task<> CloseSequenceAsync(Platform::Engine::Ref<DialogView> self, bool wasOpened);
+    // The owner's close handlers and the close animation; the first failure ends them.
+    static Platform::Tasks::Task<> CloseStepsAsync(Platform::Engine::Ref<DialogView> self, bool wasOpened);
     Platform::Tasks::CancellationToken ReplaceAnimationSource();
     void RaiseSafe(const Platform::Core::Event<>& handlers) const;
     void PlaySafe(const Audio::AudioClipPtr& clip) const;

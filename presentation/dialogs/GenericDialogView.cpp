@@ -1,5 +1,7 @@
 #include "presentation/dialogs/GenericDialogView.h"
 
+#include "platform/tasks/Outcome.h"
+
 namespace Quillmoor::Fablegrove::Dialogs {
 
 using Platform::Tasks::Task;
@@ -17,20 +19,9 @@ Task<> GenericDialogView::OnActionPerformedAsync(std::int32_t actionId) {
 
 Task<> GenericDialogView::PerformActionAsync(Platform::Engine::Ref<GenericDialogView> self, std::int32_t actionId) {
     self->SetInputActive(false);
-    std::exception_ptr error;
-    try {
-        if (self->ActionPerformed) {
-            self->ActionPerformed(actionId);
-        }
-        if (self) {
-            auto performed = self->OnActionPerformedAsync(actionId);
-            co_await performed;
-        }
-    } catch (...) {
-        error = std::current_exception();
-    }
-    if (error) {
-        GetLog().Exception(error);
+    const auto performed = co_await Platform::Tasks::Outcome(RunActionHandlersAsync(self, actionId));
+    if (performed.Error()) {
+        GetLog().Exception(performed.Error());
     }
     if (!self) {
         co_return;
@@ -39,6 +30,17 @@ Task<> GenericDialogView::PerformActionAsync(Platform::Engine::Ref<GenericDialog
         self->Close();
     } else {
         self->SetInputActive(true);
+    }
+}
+
+Task<> GenericDialogView::RunActionHandlersAsync(Platform::Engine::Ref<GenericDialogView> self,
+                                                 std::int32_t actionId) {
+    if (self->ActionPerformed) {
+        self->ActionPerformed(actionId);
+    }
+    if (self) {
+        auto performed = self->OnActionPerformedAsync(actionId);
+        co_await performed;
     }
 }
 

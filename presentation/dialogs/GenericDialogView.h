@@ -24,6 +24,9 @@ protected:
 private:
     static Platform::Tasks::Task<> PerformActionAsync(Platform::Engine::Ref<GenericDialogView> self,
                                                       std::int32_t actionId);
+    // The owner's handlers for the action; the first failure ends them.
+    static Platform::Tasks::Task<> RunActionHandlersAsync(Platform::Engine::Ref<GenericDialogView> self,
+                                                          std::int32_t actionId);
 };
 
 } // namespace Quillmoor::Fablegrove::Dialogs

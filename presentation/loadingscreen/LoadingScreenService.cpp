@@ -25,15 +25,6 @@ bool IsSet(DateTime time) {
     return time.Ticks() != 0;
 }
 
-Platform::Tasks::Task<> HideDelayedAsync(std::weak_ptr<int> alive, LoadingScreenService* self,
-                                         std::int64_t milliseconds) {
-    auto delay = Platform::Tasks::Delay(milliseconds, Platform::Tasks::DelayType::Realtime);
-    co_await delay;
-    if (!alive.expired()) {
-        self->Hide();
-    }
-}
-
 } // namespace
 
 std::optional<std::string> LoadingScreenService::Config::TryGetTemplate(LoadingScreenType type) {
@@ -137,7 +128,13 @@ void LoadingScreenService::SetProgress(float normalizedProgress) {
 
 void LoadingScreenService::HideDelayed(float seconds) {
     const auto milliseconds = static_cast<std::int64_t>(std::llround(static_cast<double>(seconds) * 1000.0));
-    HideDelayedAsync(_lifeAnchor, this, milliseconds).Forget(_log);
+    _scope.Start(&LoadingScreenService::HideDelayedAsync, this, milliseconds).Forget(_log);
+}
+
+Platform::Tasks::Task<> LoadingScreenService::HideDelayedAsync(std::int64_t milliseconds) {
+    auto delay = Platform::Tasks::Delay(milliseconds, Platform::Tasks::DelayType::Realtime);
+    co_await delay;
+    Hide();
 }
 
 void LoadingScreenService::Clear() {

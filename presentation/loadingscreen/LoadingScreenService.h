@@ -6,9 +6,11 @@
 #include "platform/di/Types.h"
 #include "platform/engine/Ref.h"
 #include "platform/engine/Transform.h"
+#include "platform/tasks/TaskScope.h"
 #include "presentation/loadingscreen/ILoadingScreenService.h"
 #include "presentation/loadingscreen/LoadingScreenView.h"
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -62,6 +64,7 @@ public:
 
 private:
     void Clear();
+    Platform::Tasks::Task<> HideDelayedAsync(std::int64_t milliseconds);
 
     Log _log;
     Config _config;
@@ -73,7 +76,8 @@ private:
     Platform::Core::DateTime _loadStartTime;
     // Zero while the current load has not finished.
     Platform::Core::DateTime _loadFinishTime;
-    std::shared_ptr<int> _lifeAnchor = std::make_shared<int>(0);
+    // Last: a delayed hide still waiting is torn down before the rest of the service goes.
+    Platform::Tasks::TaskScope _scope;
 };
 
 } // namespace Quillmoor::Fablegrove::LoadingScreen

@@ -45,26 +45,26 @@ struct IncrementReply {
 class MockCounterNetworkService : public AMockNetworkService<CounterState, CounterConfig> {
 public:
     Task<IncrementReply> IncrementAsync(CancellationToken cancellationToken = {}) {
-        return IncrementCoreAsync(this, std::move(cancellationToken));
+        return Scope().Start(&MockCounterNetworkService::IncrementCoreAsync, this, std::move(cancellationToken));
     }
 
 private:
-    static Task<IncrementReply> IncrementCoreAsync(MockCounterNetworkService* self, CancellationToken token) {
-        auto outbound = self->WaitOutboundDelayAsync(token);
+    Task<IncrementReply> IncrementCoreAsync(CancellationToken token) {
+        auto outbound = WaitOutboundDelayAsync(token);
         co_await outbound;
-        self->LogInfo("IncrementRequest", CounterState{});
-        self->LogInfo("IncrementCheck");
-        self->TryUpdateConfig();
-        if (!self->State) {
-            self->State = CounterState{};
-            self->SaveState();
+        LogInfo("IncrementRequest", CounterState{});
+        LogInfo("IncrementCheck");
+        TryUpdateConfig();
+        if (!State) {
+            State = CounterState{};
+            SaveState();
         }
-        self->State->Count += self->Config ? self->Config->Step : 1;
-        self->SaveState();
-        IncrementReply reply{self->State->Count, "not-for-the-log"};
-        auto inbound = self->WaitInboundDelayAsync(token);
+        State->Count += Config ? Config->Step : 1;
+        SaveState();
+        IncrementReply reply{State->Count, "not-for-the-log"};
+        auto inbound = WaitInboundDelayAsync(token);
         co_await inbound;
-        co_return self->LogInfo(reply);
+        co_return LogInfo(reply);
     }
 };
 

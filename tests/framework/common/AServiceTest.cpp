@@ -1,9 +1,12 @@
 #include "framework/common/AService.h"
 #include "framework/common/Disposable.h"
 #include "platform/di/DiContainer.h"
+#include "platform/tasks/Outcome.h"
 #include "tests/framework/fakes/FakeAnalyticsService.h"
 
 #include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 using namespace Quillmoor::Fablegrove::Common;
 
@@ -54,6 +57,49 @@ TEST(AServiceTest, TheContainerRunsTheLifecycle) {
         EXPECT_EQ(service->undone, 0);
     }
     EXPECT_EQ(service->undone, 1);
+}
+
+namespace {
+// One flow that ends with the service's token and one that waits on something else.
+class FlowService final : public AService {
+public:
+    Platform::Tasks::Task<> ListenAsync() { return Scope().Start(&FlowService::ListenCoreAsync, this); }
+    Platform::Tasks::Task<> WaitAsync(Platform::Tasks::Task<> other) {
+        return Scope().Start(&FlowService::WaitCoreAsync, this, std::move(other));
+    }
+    std::vector<std::string> trace;
+
+private:
+    struct Guard {
+        std::vector<std::string>* trace;
+        ~Guard() { trace->push_back("waiting frame gone"); }
+    };
+    Platform::Tasks::Task<> ListenCoreAsync() {
+        Platform::Tasks::TaskCompletionSource<> gate;
+        auto registration = CancelWithService().Register([gate]() mutable { gate.SetCanceled(); });
+        const auto ended = co_await Platform::Tasks::Outcome(gate.Task());
+        trace.push_back(ended.IsCanceled() ? "listener saw the cancellation" : "listener ended otherwise");
+    }
+    Platform::Tasks::Task<> WaitCoreAsync(Platform::Tasks::Task<> other) {
+        Guard guard{&trace};
+        co_await other;
+        trace.push_back("waiter resumed");
+    }
+};
+} // namespace
+
+TEST(AServiceTest, DisposeCancelsFirstAndThenTearsDownWhatStillWaits) {
+    FlowService service;
+    service.Initialize();
+    Platform::Tasks::TaskCompletionSource<> other;
+    auto listening = service.ListenAsync();
+    auto waiting = service.WaitAsync(other.Task());
+    service.Dispose();
+    EXPECT_EQ(service.trace, (std::vector<std::string>{"listener saw the cancellation", "waiting frame gone"}));
+    EXPECT_TRUE(listening.IsCompletedSuccessfully());
+    other.SetResult();
+    EXPECT_FALSE(waiting.IsCompleted());
+    EXPECT_EQ(service.trace.size(), 2u);
 }
 
 TEST(DisposableTest, RunsItsActionOnce) {

@@ -14,6 +14,7 @@
 #include "platform/engine/Scene.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/Templates.h"
+#include "platform/tasks/Waits.h"
 #include "tests/framework/fakes/FakeAnalyticsService.h"
 #include "tests/support/EngineFixture.h"
 #include "tests/support/LogCapture.h"
@@ -183,6 +184,44 @@ TEST_F(BasesTest, AViewsTokenEndsWhenItsObjectIsDestroyed) {
     EXPECT_FALSE(token.IsCancellationRequested());
     Destroy(view.GetGameObject());
     EXPECT_TRUE(token.IsCancellationRequested());
+}
+
+namespace {
+// Counts frames on a member from a coroutine that waits on nothing the view's token ends.
+class BlinkView final : public ComponentT<BlinkView, AView> {
+public:
+    Platform::Tasks::Task<> StartBlinking() { return Scope().Start(&BlinkView::BlinkAsync, this); }
+    int blinks = 0;
+
+private:
+    Platform::Tasks::Task<> BlinkAsync() {
+        while (true) {
+            co_await Platform::Tasks::NextFrame();
+            ++blinks;
+        }
+    }
+};
+} // namespace
+
+TEST_F(BasesTest, AViewsCoroutinesEndWithItsObjectAndACopyHasItsOwn) {
+    LoadSceneWithMarker(std::nullopt);
+    auto& original = GameObject::Create("View").AddComponent<BlinkView>();
+    auto& copy = Templates::Instantiate(original);
+    auto blinking = original.StartBlinking();
+    auto copyBlinking = copy.StartBlinking();
+    Step();
+    EXPECT_EQ(original.blinks, 1);
+    EXPECT_EQ(copy.blinks, 1);
+
+    // The copy's coroutine goes with the copy (were it to resume, it would write into a freed view).
+    Destroy(copy.GetGameObject());
+    StepFrames(2);
+    EXPECT_EQ(original.blinks, 3);
+
+    Destroy(original.GetGameObject());
+    StepFrames(2);
+    EXPECT_FALSE(blinking.IsCompleted());
+    EXPECT_FALSE(copyBlinking.IsCompleted());
 }
 
 namespace {

@@ -190,3 +190,15 @@ TEST_F(StateMachineTest, AFailingActionFailsTheFiring) {
     EXPECT_FALSE(machine().IsBusy());
     EXPECT_EQ(machine().State(), S::Lobby);
 }
+
+TEST_F(StateMachineTest, DestroyingTheMachineTearsDownAFiringStillWaitingOnAnAction) {
+    TaskCompletionSource<> entered;
+    machine().Configure(S::Lobby).OnEntryAsync([&entered](const Machine::Transition&) { return entered.Task(); });
+    auto firing = machine().FireAsync(T::Go);
+    ASSERT_TRUE(machine().IsBusy());
+    owned.reset();
+    // Were the firing still there, this would resume it into the destroyed machine.
+    entered.SetResult();
+    EXPECT_FALSE(firing.IsCompleted());
+    EXPECT_EQ(calls, (std::vector<std::string>{"exit Start", "assigned Lobby"}));
+}

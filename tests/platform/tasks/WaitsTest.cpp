@@ -8,7 +8,6 @@
 #include <vector>
 
 using namespace Platform::Tasks;
-using Platform::Core::OperationCanceledException;
 using Platform::Engine::FramePhase;
 
 namespace {
@@ -16,12 +15,13 @@ namespace {
 class WaitsTest : public Platform::Testing::EngineTest {};
 
 Task<> Record(Task<> wait, std::vector<std::string>* trace, std::string name) {
-    try {
-        co_await wait;
-        trace->push_back(name);
-    } catch (const OperationCanceledException&) {
+    const auto waited = co_await Outcome(wait);
+    if (waited.IsCanceled()) {
         trace->push_back(name + " canceled");
+        co_return;
     }
+    waited.ThrowIfFailed();
+    trace->push_back(name);
 }
 
 Task<> FrameLoop(int frames, std::vector<std::int64_t>* seen) {

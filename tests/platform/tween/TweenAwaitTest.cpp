@@ -1,5 +1,6 @@
 #include "platform/core/Exceptions.h"
 #include "platform/engine/GameObject.h"
+#include "platform/tasks/Outcome.h"
 #include "platform/tasks/Task.h"
 #include "platform/tween/TweenAwaits.h"
 #include "platform/tween/Tweens.h"
@@ -20,12 +21,13 @@ using Platform::Tasks::Task;
 
 // Awaits the tween and notes, at the moment it resumes, how the wait ended.
 Task<> Watch(TweenPtr tween, CancellationToken token, TweenCancelBehaviour onCancel, std::vector<std::string>* log) {
-    try {
-        co_await AwaitCompletion(tween, token, onCancel);
-        log->push_back("completed");
-    } catch (const Platform::Core::OperationCanceledException&) {
+    const auto waited = co_await Platform::Tasks::Outcome(AwaitCompletion(tween, token, onCancel));
+    if (waited.IsCanceled()) {
         log->push_back("canceled");
+        co_return;
     }
+    waited.ThrowIfFailed();
+    log->push_back("completed");
 }
 
 class TweenAwaitTest : public Platform::Testing::EngineTest {

@@ -152,4 +152,16 @@ TEST_F(LoadingScreenTest, HideDelayedWaitsForRealTime) {
     EXPECT_EQ(Shown(*service), "-");
 }
 
+TEST_F(LoadingScreenTest, AServiceGoneBeforeItsDelayedHideIsNotReachedByIt) {
+    auto service = Make();
+    service->Show(LoadingScreenType::Default);
+    service->HideDelayed(0.5f);
+    StepFrames(10);
+    service.reset();
+    // The hide's wait is torn down with the service; its delay still ends on the clock and finds no one.
+    StepFrames(30);
+    EXPECT_EQ(engine.Scheduler().PendingCount(), 0u);
+    EXPECT_FALSE(log.Contains("Hide loading screen"));
+}
+
 } // namespace
