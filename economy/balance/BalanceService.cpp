@@ -1,3 +1,4 @@
+#include "framework/analytics/IAnalyticsService.h"
 #include "economy/balance/BalanceService.h"
 
 #include "economy/balance/CurrencyArithmetic.h"

@@ -1,3 +1,4 @@
+#include "framework/analytics/IAnalyticsService.h"
 #include "economy/inventory/InventoryInstaller.h"
 
 #include "economy/inventory/InventoryModel.h"

@@ -1,6 +1,7 @@
 #include "flow/orchestration/OrchestrationMonoInstaller.h"
 
 #include "flow/orchestration/OrchestrationService.h"
+#include "framework/analytics/IAnalyticsService.h"
 #include "platform/di/DiContainer.h"
 #include "platform/engine/GameObject.h"
 

@@ -3,6 +3,7 @@
 #include "flow/user/UserModel.h"
 #include "flow/user/UserNetworkService.h"
 #include "flow/user/UserService.h"
+#include "framework/analytics/IAnalyticsService.h"
 #include "platform/di/DiContainer.h"
 
 namespace Quillmoor::Fablegrove::User {

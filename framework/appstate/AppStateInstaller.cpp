@@ -1,5 +1,6 @@
 #include "framework/appstate/AppStateInstaller.h"
 
+#include "framework/analytics/IAnalyticsService.h"
 #include "framework/appstate/AppStateService.h"
 #include "platform/di/DiContainer.h"
 

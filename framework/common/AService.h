@@ -1,12 +1,15 @@
 #pragma once
 
-#include "framework/analytics/IAnalyticsService.h"
 #include "platform/di/Types.h"
 #include "platform/tasks/CancellationToken.h"
 #include "platform/tasks/TaskScope.h"
 
 #include <memory>
 #include <optional>
+
+namespace Quillmoor::Fablegrove::Analytics {
+class IAnalyticsService;
+}
 
 namespace Quillmoor::Fablegrove::Common {
 

@@ -1,5 +1,6 @@
 #include "framework/multitouch/MultiTouchInstaller.h"
 
+#include "framework/analytics/IAnalyticsService.h"
 #include "framework/multitouch/MultiTouchService.h"
 #include "platform/di/DiContainer.h"
 

@@ -1,5 +1,6 @@
 #include "framework/screenlocation/ScreenLocationInstaller.h"
 
+#include "framework/analytics/IAnalyticsService.h"
 #include "framework/screenlocation/ScreenLocationService.h"
 #include "platform/di/DiContainer.h"
 

@@ -1,5 +1,6 @@
 #include "presentation/audio/AudioMonoInstaller.h"
 
+#include "framework/analytics/IAnalyticsService.h"
 #include "platform/audio/AudioMixer.h"
 #include "platform/di/DiContainer.h"
 #include "presentation/audio/AudioService.h"
