@@ -6,7 +6,7 @@
 #include "economy/balance/CurrencyType.h"
 #include "economy/balance/CurrencyValue.h"
 #include "economy/balance/IBalanceModel.h"
-#include "framework/common/AService.h"
+#include "framework/common/bases/AService.h"
 #include "framework/customtime/API/IGameClock.h"
 #include "platform/core/DateTime.h"
 #include "platform/core/Event.h"

@@ -5,7 +5,7 @@
 #include "economy/balance/CurrencyType.h"
 #include "economy/balance/IBalanceService.h"
 #include "economy/balance/ICurrencyValue.h"
-#include "framework/common/AService.h"
+#include "framework/common/bases/AService.h"
 #include "framework/logging/Log.h"
 #include "platform/core/Event.h"
 #include "platform/di/Types.h"

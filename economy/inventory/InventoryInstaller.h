@@ -1,6 +1,6 @@
 #pragma once
 
-#include "framework/common/AProjectContextMonoInstaller.h"
+#include "framework/common/bases/AProjectContextMonoInstaller.h"
 #include "platform/engine/Component.h"
 
 namespace Quillmoor::Fablegrove::Inventory {

@@ -2,7 +2,7 @@
 
 #include "flow/consent/IConsentService.h"
 #include "flow/network/IHttpRequestService.h"
-#include "framework/common/ILocalStorage.h"
+#include "framework/common/storage/ILocalStorage.h"
 #include "framework/logging/Log.h"
 #include "platform/assets/AssetReference.h"
 #include "platform/di/Types.h"

@@ -2,9 +2,9 @@
 
 #include "flow/network/IHttpRequestService.h"
 #include "flow/network/LogMasking.h"
-#include "framework/common/AService.h"
-#include "framework/common/IJsonSerializer.h"
-#include "framework/common/ILocalStorage.h"
+#include "framework/common/bases/AService.h"
+#include "framework/common/storage/IJsonSerializer.h"
+#include "framework/common/storage/ILocalStorage.h"
 #include "framework/logging/Log.h"
 #include "platform/assets/AssetTypes.h"
 #include "platform/core/TypeName.h"

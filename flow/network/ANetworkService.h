@@ -1,7 +1,7 @@
 #pragma once
 
 #include "flow/network/ApiRequestService.h"
-#include "framework/common/AService.h"
+#include "framework/common/bases/AService.h"
 #include "framework/logging/Log.h"
 #include "platform/di/Types.h"
 

@@ -3,7 +3,7 @@
 #include "flow/network/IApiRequestService.h"
 #include "flow/network/IHttpRequestService.h"
 #include "flow/orchestration/IRestartService.h"
-#include "framework/common/AService.h"
+#include "framework/common/bases/AService.h"
 #include "framework/logging/Log.h"
 #include "platform/core/Subscription.h"
 #include "platform/di/Types.h"

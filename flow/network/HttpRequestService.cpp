@@ -1,8 +1,8 @@
 #include "flow/network/HttpRequestService.h"
 
 #include "flow/network/LogMasking.h"
-#include "framework/common/ExpBackoffTools.h"
-#include "framework/common/WebRequestExtensions.h"
+#include "framework/common/extensions/ExpBackoffTools.h"
+#include "framework/common/extensions/WebRequestExtensions.h"
 #include "framework/logging/LogManager.h"
 #include "platform/core/Exceptions.h"
 #include "platform/net/Reachability.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "flow/network/IHttpRequestService.h"
-#include "framework/common/IJsonSerializer.h"
+#include "framework/common/storage/IJsonSerializer.h"
 #include "platform/di/Types.h"
 #include "platform/net/HttpClient.h"
 #include "platform/tasks/TaskScope.h"

@@ -2,7 +2,7 @@
 
 #include "flow/network/IHttpRequestService.h"
 #include "flow/network/NetworkExceptions.h"
-#include "framework/common/Retries.h"
+#include "framework/common/extensions/Retries.h"
 #include "platform/json/Json.h"
 #include "platform/tasks/CancellationToken.h"
 #include "platform/tasks/Task.h"

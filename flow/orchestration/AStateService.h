@@ -1,7 +1,7 @@
 #pragma once
 
 #include "flow/orchestration/OrchestrationService.h"
-#include "framework/common/AService.h"
+#include "framework/common/bases/AService.h"
 #include "presentation/loadingscreen/ILoadingScreenService.h"
 
 #include <memory>

@@ -1,6 +1,6 @@
 #include "flow/orchestration/OrchestrationService.h"
 
-#include "framework/common/DelegateExtensions.h"
+#include "framework/common/extensions/DelegateExtensions.h"
 #include "framework/logging/LogManager.h"
 #include "platform/core/Exceptions.h"
 #include "platform/engine/Application.h"

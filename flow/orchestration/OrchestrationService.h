@@ -3,7 +3,7 @@
 #include "flow/orchestration/IOrchestrationModel.h"
 #include "flow/orchestration/IOrchestrationService.h"
 #include "flow/orchestration/IRestartService.h"
-#include "framework/common/AService.h"
+#include "framework/common/bases/AService.h"
 #include "framework/logging/Log.h"
 #include "platform/fsm/StateMachine.h"
 #include "platform/json/EnumNames.h"

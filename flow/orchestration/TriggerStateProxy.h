@@ -1,7 +1,7 @@
 #pragma once
 
 #include "flow/orchestration/IOrchestrationService.h"
-#include "framework/common/AView.h"
+#include "framework/common/bases/AView.h"
 #include "platform/di/Types.h"
 #include "platform/engine/Component.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "framework/common/ILocalStorage.h"
+#include "framework/common/storage/ILocalStorage.h"
 #include "platform/core/OrderedMap.h"
 #include "platform/core/TypeName.h"
 #include "platform/json/Json.h"

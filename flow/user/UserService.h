@@ -2,8 +2,8 @@
 
 #include "flow/user/IUserNetworkService.h"
 #include "flow/user/UserModel.h"
-#include "framework/common/AService.h"
-#include "framework/common/ILocalStorage.h"
+#include "framework/common/bases/AService.h"
+#include "framework/common/storage/ILocalStorage.h"
 #include "framework/logging/Log.h"
 #include "platform/core/Subscription.h"
 #include "platform/di/Types.h"

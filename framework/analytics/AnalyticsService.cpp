@@ -3,8 +3,8 @@
 #include "framework/analytics/AnalyticsDataKeys.h"
 #include "framework/analytics/AnalyticsEvent.h"
 #include "framework/analytics/AnalyticsEventNames.h"
-#include "framework/common/DateTimeTools.h"
-#include "framework/common/SystemInfoTools.h"
+#include "framework/common/extensions/DateTimeTools.h"
+#include "framework/common/extensions/SystemInfoTools.h"
 #include "framework/logging/LogManager.h"
 #include "platform/core/Exceptions.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "framework/apppause/IAppPauseService.h"
-#include "framework/common/AMonoService.h"
+#include "framework/common/bases/AMonoService.h"
 #include "platform/di/Types.h"
 
 namespace Quillmoor::Fablegrove::AppPause {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "framework/appstate/IAppStateService.h"
-#include "framework/common/AService.h"
+#include "framework/common/bases/AService.h"
 #include "framework/dialogs/IActiveDialogs.h"
 #include "framework/logging/Log.h"
 #include "platform/core/Subscription.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "framework/common/AView.h"
+#include "framework/common/bases/AView.h"
 #include "framework/debugtools/MethodName.h"
 #include "framework/logging/Log.h"
 #include "platform/core/Event.h"

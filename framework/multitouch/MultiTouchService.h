@@ -1,6 +1,6 @@
 #pragma once
 
-#include "framework/common/AService.h"
+#include "framework/common/bases/AService.h"
 #include "framework/multitouch/IMultiTouchService.h"
 #include "platform/di/Types.h"
 

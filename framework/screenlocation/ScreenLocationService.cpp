@@ -1,6 +1,6 @@
 #include "framework/screenlocation/ScreenLocationService.h"
 
-#include "framework/common/CameraFinder.h"
+#include "framework/common/ui/CameraFinder.h"
 #include "platform/engine/Camera.h"
 
 namespace Quillmoor::Fablegrove::ScreenLocation {

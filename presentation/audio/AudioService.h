@@ -1,8 +1,8 @@
 #pragma once
 
 #include "framework/audio/IAudioService.h"
-#include "framework/common/AService.h"
-#include "framework/common/ILocalStorage.h"
+#include "framework/common/bases/AService.h"
+#include "framework/common/storage/ILocalStorage.h"
 #include "framework/logging/Log.h"
 #include "platform/core/Subscription.h"
 #include "platform/di/Types.h"

@@ -1,6 +1,6 @@
 #include "presentation/dialogs/AnimatorDialogAnimationView.h"
 
-#include "framework/common/AnimatorExtensions.h"
+#include "framework/common/animation/AnimatorExtensions.h"
 #include "platform/anim/Animator.h"
 
 namespace Quillmoor::Fablegrove::Dialogs {

@@ -1,6 +1,6 @@
 #include "presentation/dialogs/DialogIconView.h"
 
-#include "framework/common/ImageExtensions.h"
+#include "framework/common/extensions/ImageExtensions.h"
 
 namespace Quillmoor::Fablegrove::Dialogs {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "framework/common/AService.h"
+#include "framework/common/bases/AService.h"
 #include "framework/dialogs/IActiveDialogs.h"
 #include "framework/logging/Log.h"
 #include "platform/assets/AssetReference.h"

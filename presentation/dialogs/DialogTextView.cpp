@@ -1,6 +1,6 @@
 #include "presentation/dialogs/DialogTextView.h"
 
-#include "framework/common/TextExtensions.h"
+#include "framework/common/extensions/TextExtensions.h"
 
 namespace Quillmoor::Fablegrove::Dialogs {
 

@@ -1,6 +1,6 @@
 #include "presentation/dialogs/DialogTimerView.h"
 
-#include "framework/common/DateTimeTools.h"
+#include "framework/common/extensions/DateTimeTools.h"
 #include "framework/customtime/TimedExecution.h"
 
 namespace Quillmoor::Fablegrove::Dialogs {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "framework/audio/IAudioService.h"
-#include "framework/common/AView.h"
+#include "framework/common/bases/AView.h"
 #include "platform/core/Event.h"
 #include "platform/engine/CanvasGroup.h"
 #include "platform/engine/PerInstance.h"

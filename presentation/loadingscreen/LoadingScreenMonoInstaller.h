@@ -1,6 +1,6 @@
 #pragma once
 
-#include "framework/common/AProjectContextMonoInstaller.h"
+#include "framework/common/bases/AProjectContextMonoInstaller.h"
 #include "presentation/loadingscreen/LoadingScreenService.h"
 
 namespace Quillmoor::Fablegrove::LoadingScreen {

@@ -1,7 +1,7 @@
 #include "economy/inventory/InventoryService.h"
 
-#include "framework/common/DefaultJsonSerializer.h"
-#include "framework/common/LocalStorage.h"
+#include "framework/common/storage/DefaultJsonSerializer.h"
+#include "framework/common/storage/LocalStorage.h"
 #include "platform/core/Exceptions.h"
 #include "tests/economy/inventory/InventoryFakes.h"
 #include "tests/framework/fakes/FakeAnalyticsService.h"

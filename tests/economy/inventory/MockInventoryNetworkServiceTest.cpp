@@ -1,8 +1,8 @@
 #include "economy/inventory/MockInventoryNetworkService.h"
 
 #include "flow/network/HttpRequestService.h"
-#include "framework/common/DefaultJsonSerializer.h"
-#include "framework/common/LocalStorage.h"
+#include "framework/common/storage/DefaultJsonSerializer.h"
+#include "framework/common/storage/LocalStorage.h"
 #include "platform/di/DiContainer.h"
 #include "platform/json/JsonBinding.h"
 #include "tests/framework/fakes/FakeAnalyticsService.h"

@@ -1,6 +1,6 @@
 #include "flow/consent/ConsentService.h"
 
-#include "framework/common/LocalStorage.h"
+#include "framework/common/storage/LocalStorage.h"
 #include "platform/json/JsonBinding.h"
 #include "presentation/dialogs/IDialogService.h"
 #include "tests/flow/network/NetworkTestFixture.h"

@@ -4,7 +4,7 @@
 #include "flow/network/ApiRequestService.h"
 #include "flow/network/HttpRequestService.h"
 #include "flow/orchestration/OrchestrationService.h"
-#include "framework/common/ExpBackoffTools.h"
+#include "framework/common/extensions/ExpBackoffTools.h"
 #include "platform/net/HttpClient.h"
 #include "platform/net/Reachability.h"
 #include "tests/framework/fakes/FakeAnalyticsService.h"

@@ -1,7 +1,7 @@
 #include "flow/user/UserNetworkService.h"
 
-#include "framework/common/DefaultJsonSerializer.h"
-#include "framework/common/LocalStorage.h"
+#include "framework/common/storage/DefaultJsonSerializer.h"
+#include "framework/common/storage/LocalStorage.h"
 #include "platform/core/Exceptions.h"
 #include "platform/di/DiContainer.h"
 #include "platform/json/JsonBinding.h"

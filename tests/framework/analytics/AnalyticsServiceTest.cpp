@@ -1,6 +1,6 @@
 #include "framework/analytics/AnalyticsDataKeys.h"
 #include "framework/analytics/AnalyticsEventNames.h"
-#include "framework/common/SystemInfoTools.h"
+#include "framework/common/extensions/SystemInfoTools.h"
 #include "platform/di/DiContainer.h"
 #include "tests/framework/analytics/AnalyticsTestSupport.h"
 

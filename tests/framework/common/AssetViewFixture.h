@@ -1,7 +1,7 @@
 #pragma once
 
 #include "framework/analytics/IAnalyticsService.h"
-#include "framework/common/ExpBackoffTools.h"
+#include "framework/common/extensions/ExpBackoffTools.h"
 #include "platform/assets/Addressables.h"
 #include "platform/assets/FakeAssetProvider.h"
 #include "platform/di/Context.h"

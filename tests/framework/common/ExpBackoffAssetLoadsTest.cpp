@@ -1,4 +1,4 @@
-#include "framework/common/ExpBackoffTools.h"
+#include "framework/common/extensions/ExpBackoffTools.h"
 #include "platform/assets/Addressables.h"
 #include "platform/assets/AssetExceptions.h"
 #include "platform/assets/AssetReference.h"

@@ -1,5 +1,5 @@
-#include "framework/common/SpriteRendererSelectable.h"
-#include "framework/common/SpriteSelectable.h"
+#include "framework/common/ui/SpriteRendererSelectable.h"
+#include "framework/common/ui/SpriteSelectable.h"
 #include "platform/engine/Camera.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/ui/BoxCollider2D.h"

@@ -1,5 +1,5 @@
-#include "framework/common/IWeighted.h"
-#include "framework/common/WeightedExtensions.h"
+#include "framework/common/extensions/IWeighted.h"
+#include "framework/common/extensions/WeightedExtensions.h"
 #include "tests/support/LogCapture.h"
 
 #include <gtest/gtest.h>

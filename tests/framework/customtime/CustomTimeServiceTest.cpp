@@ -1,4 +1,4 @@
-#include "framework/common/LifeTime.h"
+#include "framework/common/bases/LifeTime.h"
 #include "framework/customtime/CustomTimeService.h"
 #include "framework/customtime/ServerTime.h"
 #include "framework/customtime/TimedExecution.h"

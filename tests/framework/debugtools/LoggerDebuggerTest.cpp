@@ -1,4 +1,4 @@
-#include "framework/common/LoggerDebugger.h"
+#include "framework/common/bases/LoggerDebugger.h"
 
 #include "framework/logging/LogManager.h"
 #include "platform/debugpanel/DebugPanel.h"

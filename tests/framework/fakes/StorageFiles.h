@@ -1,6 +1,6 @@
 #pragma once
 
-#include "framework/common/LocalStorage.h"
+#include "framework/common/storage/LocalStorage.h"
 
 #include <fstream>
 #include <optional>

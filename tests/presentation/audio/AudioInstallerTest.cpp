@@ -1,5 +1,5 @@
-#include "framework/common/CommonMonoInstaller.h"
-#include "framework/common/JsonTools.h"
+#include "framework/common/bases/CommonMonoInstaller.h"
+#include "framework/common/storage/JsonTools.h"
 #include "platform/audio/AudioMixer.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSystem.h"

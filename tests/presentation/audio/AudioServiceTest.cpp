@@ -1,7 +1,7 @@
 #include "presentation/audio/AudioService.h"
 
-#include "framework/common/DefaultJsonSerializer.h"
-#include "framework/common/LocalStorage.h"
+#include "framework/common/storage/DefaultJsonSerializer.h"
+#include "framework/common/storage/LocalStorage.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioMixer.h"
 #include "platform/audio/AudioSource.h"
