@@ -10,7 +10,7 @@ namespace Quillmoor::Fablegrove::Consent {
 class ConsentMonoInstaller final
     : public Platform::Engine::ComponentT<ConsentMonoInstaller, Common::AProjectContextMonoInstaller> {
 public:
-    // Editor-set: the consent dialog's template.
+    // The consent dialog's template, set where the project context is built (app/GameSetup.cpp).
     Platform::Assets::AssetReference ConsentDialogReference;
 
 protected:

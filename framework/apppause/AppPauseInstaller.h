@@ -14,7 +14,7 @@ public:
     void InstallBindings(Platform::Di::DiContainer& container) override;
 
 private:
-    // Editor-set: the service of the scene.
+    // The pause service on the context's own object, given by whoever adds the installer.
     Platform::Engine::Ref<AppPauseMonoService> _instance;
 };
 

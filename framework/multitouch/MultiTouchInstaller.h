@@ -11,7 +11,7 @@ public:
     void InstallBindings(Platform::Di::DiContainer& container) override;
 
 private:
-    // Editor-set.
+    // Given by whoever adds the installer to a context (app/GameSetup.cpp for the game).
     bool _multiTouchEnabled;
 };
 

@@ -10,8 +10,8 @@
 
 namespace Platform::Anim {
 
-// The playback shared by the skeleton components: the editor values and the run-time skeleton and state
-// made from them. A copy keeps the editor values only.
+// The playback shared by the skeleton components: the configured values and the run-time skeleton and state
+// made from them. A copy keeps the configured values only.
 class SkeletonPlayer {
 public:
     SkeletonPlayer() = default;

@@ -44,7 +44,7 @@ inline constexpr float DefaultOvershoot = 1.70158f;
 // Elastic eases: the oscillation period as a share of the duration.
 inline constexpr float DefaultPeriod = 0.3f;
 
-// A curve drawn by hand (for example sampled from an editor curve): progress in, eased value out.
+// A curve drawn by hand (for example sampled from an artist's curve): progress in, eased value out.
 using EaseCurve = std::function<float(float)>;
 
 // The eased value at progress t (clamped to [0, 1]). `overshoot` shapes Back eases, `period` Elastic ones.

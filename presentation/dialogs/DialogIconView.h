@@ -13,7 +13,7 @@ class DialogIconView final : public Platform::Engine::ComponentT<DialogIconView>
 public:
     using SpritePtr = std::shared_ptr<const Platform::Render::Sprite>;
 
-    // Editor-set.
+    // Set by whoever builds the dialog template (app/GameSetup.cpp for the game, fixtures in tests).
     Platform::Engine::Ref<Platform::Render::Image> IconImage;
     Platform::Engine::Ref<Platform::Render::Image> SecondIconImage;
 

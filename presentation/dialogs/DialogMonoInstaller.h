@@ -11,7 +11,7 @@ class DialogMonoInstaller final
 public:
     static constexpr const char* YesNoDialogAddress = "YesNoDialog";
 
-    // Editor-set.
+    // Set where the project context is built (app/GameSetup.cpp), before the context installs.
     DialogService::Config Config;
 
     void InstallBindings() override;

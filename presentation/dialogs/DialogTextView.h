@@ -13,7 +13,7 @@ namespace Quillmoor::Fablegrove::Dialogs {
 // title, which is then hidden); a label left empty is hidden.
 class DialogTextView final : public Platform::Engine::ComponentT<DialogTextView> {
 public:
-    // Editor-set.
+    // Set by whoever builds the dialog template (app/GameSetup.cpp for the game, fixtures in tests).
     Platform::Engine::Ref<Platform::Render::Text> CloseButtonLabel;
     Platform::Engine::Ref<Platform::Render::Text> ConfirmButtonLabel;
     Platform::Engine::Ref<Platform::Render::Text> TitleLabel;

@@ -27,7 +27,7 @@ struct DialogTimerRuntime {
 // own text.
 class DialogTimerView final : public Platform::Engine::ComponentT<DialogTimerView> {
 public:
-    // Editor-set.
+    // Set by whoever builds the dialog template (app/GameSetup.cpp for the game, fixtures in tests).
     Platform::Engine::Ref<Platform::Render::Text> TimerLabel;
 
     void SetTimerActive(bool active);

@@ -41,7 +41,7 @@ class DialogView : public Platform::Engine::ComponentT<DialogView, Common::AView
 public:
     ~DialogView() override = default;
 
-    // Editor-set.
+    // Set by whoever builds the dialog template (app/GameSetup.cpp for the game, fixtures in tests).
     Audio::AudioClipPtr SfxOpen;
     Audio::AudioClipPtr SfxClose;
     // Found on the same object when unset.

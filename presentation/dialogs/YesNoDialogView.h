@@ -10,7 +10,7 @@ namespace Quillmoor::Fablegrove::Dialogs {
 // A question with two answers. It does not close itself: the template's buttons close it.
 class YesNoDialogView final : public Platform::Engine::ComponentT<YesNoDialogView, DialogViewT<YesNoDialogData>> {
 public:
-    // Editor-set.
+    // Set by whoever builds the dialog template (app/GameSetup.cpp for the game, fixtures in tests).
     Platform::Engine::Ref<Platform::Render::Text> DescriptionLabel;
     Platform::Engine::Ref<Platform::Render::Text> ConfirmLabel;
     Platform::Engine::Ref<Platform::Render::Text> CancelLabel;

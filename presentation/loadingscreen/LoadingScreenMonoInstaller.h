@@ -9,7 +9,7 @@ namespace Quillmoor::Fablegrove::LoadingScreen {
 class LoadingScreenMonoInstaller final
     : public Platform::Engine::ComponentT<LoadingScreenMonoInstaller, Common::AProjectContextMonoInstaller> {
 public:
-    // Editor-set.
+    // Set where the project context is built (app/GameSetup.cpp), before the context installs.
     LoadingScreenService::Config Config;
 
 protected:

@@ -13,7 +13,7 @@ namespace Quillmoor::Fablegrove::LoadingScreen {
 // The root of a loading screen's template: an optional percentage and a sound played when it appears.
 class LoadingScreenView final : public Platform::Engine::ComponentT<LoadingScreenView> {
 public:
-    // Editor-set.
+    // Set by whoever builds the loading-screen template (app/GameSetup.cpp for the game).
     Platform::Engine::Ref<Platform::Render::Text> TextProgress;
     Audio::AudioClipPtr SfxShown;
 

@@ -32,7 +32,7 @@ class IconView : public Platform::Engine::ComponentT<IconView, AView> {
 public:
     ~IconView() override;
 
-    // Editor-set.
+    // Set by whoever builds the view's object or template.
     Platform::Engine::Ref<Platform::Render::Image> Icon;
     // Raised when a sprite has arrived, before it is shown.
     Platform::Engine::PerInstance<Platform::Core::Event<>> IconLoaded;

@@ -34,7 +34,7 @@ class TemplateView : public Platform::Engine::ComponentT<TemplateView, AView> {
 public:
     ~TemplateView() override;
 
-    // Parent of the created object (editor-set); the view's own transform when unset.
+    // Parent of the created object (set by whoever builds the view); the view's own transform when unset.
     Platform::Engine::Ref<Platform::Engine::Transform> Root;
 
     // Clears what is shown, then loads the template at `address` ("" only clears).

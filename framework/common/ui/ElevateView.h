@@ -13,7 +13,7 @@ namespace Quillmoor::Fablegrove::Common {
 class ElevateView final : public Platform::Engine::ComponentT<ElevateView> {
 public:
     ElevateView() = default;
-    // The editor-set target layer and sorting order.
+    // The target layer and sorting order, set by whoever builds the view.
     ElevateView(int layer, int sortingOrder) : _layer(layer), _sortingOrder(sortingOrder) {}
 
     int Layer() const noexcept { return _layer; }
