@@ -38,8 +38,14 @@ std::string MaskBodyForLog(std::string_view body) {
     if (body.empty()) {
         return {};
     }
+    // Built by appending: g++ 12 warns falsely (-Wrestrict) about a literal added to a number's text.
+    auto lengthNote = [&body](std::string_view before, std::string_view after) {
+        std::string note(before);
+        note.append(std::to_string(body.size())).append(after);
+        return note;
+    };
     if (body.size() > MaxMaskedBodyBytes) {
-        return "<" + std::to_string(body.size()) + " bytes>";
+        return lengthNote("<", " bytes>");
     }
     std::string text;
     try {
@@ -47,7 +53,7 @@ std::string MaskBodyForLog(std::string_view body) {
         Mask(json);
         text = Platform::Json::Dump(json);
     } catch (...) {
-        return "<" + std::to_string(body.size()) + " bytes, not JSON>";
+        return lengthNote("<", " bytes, not JSON>");
     }
     if (text.size() > MaxLoggedBodyChars) {
         // Cut on a character boundary: never inside a UTF-8 sequence.
@@ -55,7 +61,8 @@ std::string MaskBodyForLog(std::string_view body) {
         while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) {
             --cut;
         }
-        text = text.substr(0, cut) + "... <" + std::to_string(body.size()) + " bytes in all>";
+        text.resize(cut);
+        text.append(lengthNote("... <", " bytes in all>"));
     }
     return text;
 }

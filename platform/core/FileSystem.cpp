@@ -65,8 +65,10 @@ std::optional<long> TemporaryWriter(std::string_view fileName) {
 
 std::filesystem::path TemporaryFor(const std::filesystem::path& path) {
     static std::atomic<unsigned long> counter{0};
-    return std::filesystem::path(path).concat("." + std::to_string(::getpid()) + "-" +
-                                              std::to_string(++counter) + std::string(TemporarySuffix));
+    // Appended piece by piece: g++ 12 warns falsely (-Wrestrict) about a literal added to a number's text.
+    std::string tag(".");
+    tag.append(std::to_string(::getpid())).append("-").append(std::to_string(++counter)).append(TemporarySuffix);
+    return std::filesystem::path(path).concat(tag);
 }
 
 bool ProcessRuns(long pid) {

@@ -170,7 +170,11 @@ void KeepUnreadableFile(const fs::path& path) {
         return;
     }
     for (int attempt = 1; attempt < 1000; ++attempt) {
-        auto kept = fs::path(path).concat(".unreadable" + (attempt == 1 ? std::string() : "-" + std::to_string(attempt)));
+        std::string suffix(".unreadable");
+        if (attempt > 1) {
+            suffix.append("-").append(std::to_string(attempt));
+        }
+        auto kept = fs::path(path).concat(suffix);
         if (fs::exists(kept, ec)) {
             continue;
         }
