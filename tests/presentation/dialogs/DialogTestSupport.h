@@ -16,12 +16,14 @@
 #include "presentation/dialogs/IDialogService.h"
 #include "presentation/dialogs/YesNoDialogView.h"
 #include "tests/framework/fakes/FakeAnalyticsService.h"
+#include "tests/framework/fakes/RecordingAudioService.h"
 #include "tests/support/EngineFixture.h"
 #include "tests/support/LogCapture.h"
 
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace Quillmoor::Fablegrove::Testing {
 
@@ -42,6 +44,7 @@ inline Platform::Render::Text& AddLabel(Platform::Engine::GameObject& parent, co
 }
 
 // Templates: "Info" (a plain view with texts), "Note", "YesNo"; roots under a scene with two dialog roots.
+// The views sound through `audio`, which also writes its one-shots to `journal`.
 class DialogTest : public Platform::Testing::EngineTest {
 protected:
     DialogTest() {
@@ -92,6 +95,7 @@ protected:
             })
             .AsSingle();
         container.Bind<Analytics::IAnalyticsService>().FromInstance(std::make_shared<FakeAnalyticsService>());
+        container.Bind<Audio::IAudioService>().FromInstance(audio);
         Dialogs::DialogMonoInstaller::Install(container, config);
         Dialogs::ContainerExtensions::BindDialogAddress<NoteDialogView>(container, "NoteDialog");
         container.ResolveRoots();
@@ -106,6 +110,8 @@ protected:
     int Count() const { return service->ActiveDialogsCount(); }
 
     Platform::Testing::LogCapture log;
+    std::vector<std::string> journal;
+    std::shared_ptr<RecordingAudioService> audio = std::make_shared<RecordingAudioService>(&journal);
     Platform::Engine::Transform* topRoot = nullptr;
     Platform::Engine::Transform* overlayRoot = nullptr;
     Platform::Di::DiContainer container;
