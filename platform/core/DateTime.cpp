@@ -6,6 +6,7 @@
 #include <array>
 #include <chrono>
 #include <cmath>
+#include <ctime>
 
 namespace Platform::Core {
 
@@ -172,6 +173,19 @@ DateTime DateTime::UtcNow() {
     using Ticks = std::chrono::duration<std::int64_t, std::ratio<1, 10'000'000>>;
     const auto sinceEpoch = std::chrono::duration_cast<Ticks>(std::chrono::system_clock::now().time_since_epoch());
     return DateTime(UnixEpochTicks + sinceEpoch.count(), DateTimeKind::Utc);
+}
+
+DateTime DateTime::Now() {
+    const DateTime utc = UtcNow();
+    // Read the zone again on every call: the device may have moved to another one meanwhile.
+    tzset();
+    const auto seconds = static_cast<std::time_t>(utc.ToUnixTimeSeconds());
+    std::tm local{};
+    if (!localtime_r(&seconds, &local)) {
+        return SpecifyKind(utc, DateTimeKind::Unspecified);
+    }
+    return DateTime(utc.Ticks() + static_cast<std::int64_t>(local.tm_gmtoff) * TimeSpan::TicksPerSecond,
+                    DateTimeKind::Unspecified);
 }
 
 DateTime DateTime::SpecifyKind(DateTime value, DateTimeKind kind) noexcept {
@@ -428,7 +442,7 @@ std::string DateTime::ToString(std::string_view format) const {
             }
             break;
         case 'z':
-            // There is no local time: the offset is always that of UTC.
+            // Values carry no zone: the offset is always that of UTC.
             out += count == 1 ? "+0" : count == 2 ? "+00" : "+00:00";
             break;
         case 'g':

@@ -9,7 +9,8 @@
 
 namespace Platform::Core {
 
-// The game never works in device-local time: a value is either server/UTC time or a plain calendar value.
+// A value is either server/UTC time or a plain calendar value. Device-local time (Now) is a plain calendar
+// value too: only what the player's own clock shows reads it.
 enum class DateTimeKind { Unspecified, Utc };
 
 enum class DayOfWeek { Sunday, Monday, Tuesday, Wednesday, Thursday, Friday, Saturday };
@@ -40,6 +41,8 @@ public:
     }
     // The system clock as UTC.
     static DateTime UtcNow();
+    // The system clock in the device's time zone (the C library's, TZ included), as Unspecified.
+    static DateTime Now();
     static DateTime SpecifyKind(DateTime value, DateTimeKind kind) noexcept;
 
     static bool IsLeapYear(int year);

@@ -33,7 +33,7 @@ void DialogTimerView::SetTimerActive(bool active) {
         return;
     }
     if (_runtime.isStarted) {
-        if (_runtime.endTime < DateTime::UtcNow()) {
+        if (_runtime.endTime < DateTime::Now()) {
             UpdateTimer();
         } else {
             Subscribe();
@@ -48,7 +48,7 @@ void DialogTimerView::UpdateTimer() {
     if (!_runtime.defaultTimerText) {
         _runtime.defaultTimerText = TimerLabel->Value;
     }
-    const auto now = DateTime::UtcNow();
+    const auto now = DateTime::Now();
     TimerLabel->Value = _runtime.endTime < now ? *_runtime.defaultTimerText
                                                : Common::DateTimeTools::GetRemainingTimeText(now, _runtime.endTime);
 }

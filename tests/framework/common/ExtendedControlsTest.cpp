@@ -6,6 +6,7 @@
 #include "platform/audio/AudioClip.h"
 #include "platform/render/Text.h"
 #include "platform/ui/ToggleGroup.h"
+#include "tests/framework/fakes/RecordingAudioService.h"
 #include "tests/platform/ui/UiFixture.h"
 
 #include <gtest/gtest.h>
@@ -21,32 +22,7 @@ using namespace Platform::Engine;
 using Platform::Render::Image;
 using Platform::Render::Sprite;
 
-// Records the one-shots; everything else is silent.
-class RecordingAudioService final : public Audio::IAudioService {
-public:
-    std::vector<std::string> oneShots;
-
-    std::shared_ptr<Platform::Audio::AudioMixerGroup> GetAudioMixerGroup(Audio::AudioChannel) override {
-        return nullptr;
-    }
-    bool IsMute(Audio::AudioChannel) override { return false; }
-    void ToggleMute(Audio::AudioChannel) override {}
-    void PlayOneShot(Audio::AudioClipPtr clip) override { oneShots.push_back(clip->Name()); }
-    void PlaySound(Audio::AudioClipPtr, bool, float, Platform::Tasks::CancellationToken) override {}
-    Platform::Tasks::Task<> PlaySoundAsync(Audio::AudioClipPtr, float, Platform::Tasks::CancellationToken) override {
-        return Platform::Tasks::CompletedTask();
-    }
-    void PlaySoundSequence(Platform::Tasks::CancellationToken, std::vector<Audio::AudioClipPtr>) override {}
-    Platform::Tasks::Task<> PlaySoundSequenceAsync(Platform::Tasks::CancellationToken,
-                                                   std::vector<Audio::AudioClipPtr>) override {
-        return Platform::Tasks::CompletedTask();
-    }
-    void StopSound(Audio::AudioClipPtr) override {}
-    void PlayMusic(Audio::AudioClipPtr, Platform::Tasks::CancellationToken) override {}
-    void PauseMusic() override {}
-    void UnPauseMusic() override {}
-    void StopMusic() override {}
-};
+using Quillmoor::Fablegrove::Testing::RecordingAudioService;
 
 std::shared_ptr<const Sprite> MakeSprite(const std::string& name) {
     auto sprite = std::make_shared<Sprite>();

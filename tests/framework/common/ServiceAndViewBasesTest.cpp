@@ -8,6 +8,7 @@
 #include "framework/common/bases/ProjectContextSettings.h"
 #include "platform/di/Context.h"
 #include "platform/di/DiContainer.h"
+#include "platform/di/DiException.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Canvas.h"
 #include "platform/engine/GameObject.h"
@@ -133,6 +134,49 @@ TEST_F(BasesTest, CamerasAreFoundUpTheHierarchy) {
     Platform::Di::Instantiator instantiator(runtime->ProjectContainer());
     instantiator.InstantiateComponent<CanvasCameraFinder>(canvasObject);
     EXPECT_EQ(canvas.WorldCamera(), &topCamera);
+}
+
+namespace {
+// Asks for a camera without being a scene component.
+class CameraUser final {
+public:
+    using Inject = Platform::Di::Types<Camera>;
+    explicit CameraUser(std::shared_ptr<Camera> camera) : camera(std::move(camera)) {}
+    std::shared_ptr<Camera> camera;
+};
+
+class CameraComponent final : public ComponentT<CameraComponent> {
+public:
+    void Init(std::shared_ptr<Camera> injected) { camera = injected.get(); }
+    using InjectMethods = Platform::Di::Methods<&CameraComponent::Init>;
+    Camera* camera = nullptr;
+};
+} // namespace
+
+TEST_F(BasesTest, ACameraIsInjectedOnlyIntoSceneComponentsAndFoundAnewForEach) {
+    LoadSceneWithMarker(std::nullopt);
+    auto& project = runtime->ProjectContainer();
+    EXPECT_THROW((void)project.Instantiate<CameraUser>(), Platform::Di::DiException);
+    EXPECT_THROW((void)project.Resolve<Camera>(), Platform::Di::DiException);
+
+    auto& first = GameObject::Create("First");
+    auto& firstCamera = first.AddComponent<Camera>();
+    auto& second = GameObject::Create("Second");
+    auto& secondCamera = second.AddComponent<Camera>();
+    struct Case {
+        const char* name;
+        GameObject* target;
+        Camera* camera;
+    };
+    const Case cases[] = {
+        {"under the first camera", &GameObject::Create("A", first), &firstCamera},
+        {"under the second camera", &GameObject::Create("B", second), &secondCamera},
+        {"under the first camera again", &GameObject::Create("C", first), &firstCamera},
+    };
+    Platform::Di::Instantiator instantiator(project);
+    for (const auto& c : cases) {
+        EXPECT_EQ(instantiator.InstantiateComponent<CameraComponent>(*c.target).camera, c.camera) << c.name;
+    }
 }
 
 TEST_F(BasesTest, ValidateViewsCountGrowsNamesShrinksAndActivates) {

@@ -2,6 +2,7 @@
 
 #include "platform/core/Exceptions.h"
 #include "platform/core/TimeSpan.h"
+#include "tests/support/ScopedTimeZone.h"
 
 #include <chrono>
 #include <cmath>
@@ -321,6 +322,28 @@ TEST(DateTime, UtcNowReadsTheSystemClock) {
     };
     EXPECT_GE(now.ToUnixTimeMilliseconds(), ms(before));
     EXPECT_LE(now.ToUnixTimeMilliseconds(), ms(after));
+}
+
+TEST(DateTime, NowIsTheSystemClockInTheDevicesZone) {
+    struct Case {
+        const char* zone;
+        TimeSpan offset;
+    };
+    const Case cases[] = {
+        {"UTC0", TimeSpan::Zero},
+        {"FGE-13", TimeSpan::FromHours(13)},
+        {"FGW+11", TimeSpan::FromHours(-11)},
+        {"FGI-5:30", TimeSpan::FromMinutes(5 * 60 + 30)},
+    };
+    for (const auto& c : cases) {
+        Platform::Testing::ScopedTimeZone zone(c.zone);
+        const DateTime before = DateTime::UtcNow();
+        const DateTime now = DateTime::Now();
+        const DateTime after = DateTime::UtcNow();
+        EXPECT_EQ(now.Kind(), Unspecified) << c.zone;
+        EXPECT_GE(now - before, c.offset) << c.zone;
+        EXPECT_LE(now - after, c.offset) << c.zone;
+    }
 }
 
 // ---- DateTime: text

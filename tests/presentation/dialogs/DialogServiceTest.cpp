@@ -1,7 +1,9 @@
+#include "platform/core/Console.h"
 #include "platform/core/Exceptions.h"
 #include "tests/presentation/dialogs/DialogTestSupport.h"
 
 #include <climits>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace Quillmoor::Fablegrove::Dialogs;
@@ -194,6 +196,69 @@ TEST_F(DialogTest, FailedOpeningsLeaveTheCountOnceAndDoNotStallTheQueue) {
         EXPECT_EQ(counts, (std::vector<std::string>{"0->1", "1->0", "0->1"}));
         ASSERT_NE(queued->Instance(), nullptr);
         queued->Instance()->Close();
+        StepFrames(3);
+        EXPECT_EQ(Count(), 0);
+    }
+}
+
+TEST_F(DialogTest, WhenTheHeadOfTheQueueFailsToOpenTheDialogBehindItStillOpens) {
+    using Handle = std::shared_ptr<IDialogHandleT<NoteDialogView>>;
+    const DialogPlacement ahead{.IsQueued = true, .Priority = 5};
+    struct Case {
+        const char* name;
+        std::function<Handle()> showFailing;
+        int failing;
+    };
+    const std::vector<Case> cases = {
+        {"unknown address", [&] { return dialogs->ShowDialog<NoteDialogView>(ahead, "Missing"); }, 1},
+        {"no source", [&] { return dialogs->ShowDialog<NoteDialogView>(ahead, std::string()); }, 1},
+        {"failing preparation",
+         [&] {
+             return dialogs->ShowDialog<NoteDialogView>(
+                 ahead, {}, [](NoteDialogView&) { throw Platform::Core::InvalidOperationException("broken"); });
+         },
+         1},
+        {"failing dependencies",
+         [&] {
+             return dialogs->ShowDialog<NoteDialogView>(ahead, {}, {}, [](Platform::Tasks::CancellationToken) {
+                 return Platform::Tasks::Task<>::FromException(
+                     std::make_exception_ptr(Platform::Core::InvalidOperationException("broken")));
+             });
+         },
+         1},
+        {"two failing heads", [&] { return dialogs->ShowDialog<NoteDialogView>(ahead, "Missing"); }, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        counts.clear();
+        log.Clear();
+        auto blocker = dialogs->ShowDialog<NoteDialogView>();
+        std::vector<Platform::Tasks::Task<>> failedDisposals;
+        for (int i = 0; i < c.failing; ++i) {
+            failedDisposals.push_back(c.showFailing()->WaitForDisposeAsync());
+        }
+        auto behind = dialogs->ShowDialog<NoteDialogView>(NoteData{"behind"}, {.IsQueued = true});
+        StepFrames(3);
+        ASSERT_NE(blocker->Instance(), nullptr);
+        EXPECT_EQ(service->QueuedCount(), static_cast<std::size_t>(c.failing) + 1);
+
+        blocker->Instance()->Close();
+        StepFrames(4);
+        for (const auto& disposed : failedDisposals) {
+            EXPECT_TRUE(disposed.IsCompleted());
+        }
+        ASSERT_NE(behind->Instance(), nullptr);
+        EXPECT_EQ(behind->Instance()->DialogData().Text, "behind");
+        EXPECT_EQ(service->QueuedCount(), 0u);
+        std::vector<std::string> expected{"0->1", "1->0"};
+        for (int i = 0; i < c.failing; ++i) {
+            expected.insert(expected.end(), {"0->1", "1->0"});
+        }
+        expected.push_back("0->1");
+        EXPECT_EQ(counts, expected);
+        EXPECT_GE(log.Count(Platform::Core::ConsoleLevel::Error), static_cast<std::size_t>(c.failing));
+
+        behind->Instance()->Close();
         StepFrames(3);
         EXPECT_EQ(Count(), 0);
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/assets/Addressables.h"
+#include "platform/core/Exceptions.h"
 #include "platform/di/DiContainer.h"
 #include "platform/di/Instantiator.h"
 #include "platform/engine/CanvasGroup.h"
@@ -8,6 +9,9 @@
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/Templates.h"
 #include "platform/render/Text.h"
+#include "platform/tasks/CancellationToken.h"
+#include "platform/tasks/Task.h"
+#include "platform/tasks/Waits.h"
 #include "presentation/dialogs/ContainerExtensions.h"
 #include "presentation/dialogs/DialogMonoInstaller.h"
 #include "presentation/dialogs/DialogService.h"
@@ -16,12 +20,14 @@
 #include "presentation/dialogs/IDialogService.h"
 #include "presentation/dialogs/YesNoDialogView.h"
 #include "tests/framework/fakes/FakeAnalyticsService.h"
+#include "tests/framework/fakes/RecordingAudioService.h"
 #include "tests/support/EngineFixture.h"
 #include "tests/support/LogCapture.h"
 
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace Quillmoor::Fablegrove::Testing {
 
@@ -41,7 +47,38 @@ inline Platform::Render::Text& AddLabel(Platform::Engine::GameObject& parent, co
     return label;
 }
 
+// A dialog's extra dependencies, as a request's loader: each call is counted and keeps its token, and the
+// load ends when the test says so (a frame later), or with the token's cancellation.
+struct ScriptedDependencies {
+    enum class Outcome { Pending, Loaded, Failed, Canceled };
+
+    Outcome outcome = Outcome::Pending;
+    int calls = 0;
+    Platform::Tasks::CancellationToken token;
+
+    Dialogs::DialogHandle::LoadDependenciesFunc Loader() {
+        return [this](Platform::Tasks::CancellationToken given) {
+            ++calls;
+            token = given;
+            return LoadAsync(this, given);
+        };
+    }
+
+private:
+    static Platform::Tasks::Task<> LoadAsync(ScriptedDependencies* self, Platform::Tasks::CancellationToken token) {
+        auto decided = Platform::Tasks::WaitUntil([self] { return self->outcome != Outcome::Pending; }, token);
+        co_await decided;
+        if (self->outcome == Outcome::Failed) {
+            throw Platform::Core::InvalidOperationException("dependencies broke");
+        }
+        if (self->outcome == Outcome::Canceled) {
+            throw Platform::Core::OperationCanceledException();
+        }
+    }
+};
+
 // Templates: "Info" (a plain view with texts), "Note", "YesNo"; roots under a scene with two dialog roots.
+// The views sound through `audio`, which also writes its one-shots to `journal`.
 class DialogTest : public Platform::Testing::EngineTest {
 protected:
     DialogTest() {
@@ -92,6 +129,7 @@ protected:
             })
             .AsSingle();
         container.Bind<Analytics::IAnalyticsService>().FromInstance(std::make_shared<FakeAnalyticsService>());
+        container.Bind<Audio::IAudioService>().FromInstance(audio);
         Dialogs::DialogMonoInstaller::Install(container, config);
         Dialogs::ContainerExtensions::BindDialogAddress<NoteDialogView>(container, "NoteDialog");
         container.ResolveRoots();
@@ -106,6 +144,8 @@ protected:
     int Count() const { return service->ActiveDialogsCount(); }
 
     Platform::Testing::LogCapture log;
+    std::vector<std::string> journal;
+    std::shared_ptr<RecordingAudioService> audio = std::make_shared<RecordingAudioService>(&journal);
     Platform::Engine::Transform* topRoot = nullptr;
     Platform::Engine::Transform* overlayRoot = nullptr;
     Platform::Di::DiContainer container;

@@ -24,12 +24,15 @@ protected:
     }
 };
 
-// An operation that fails `failures` times and records when each attempt started.
+// An operation that fails `failures` times and records when each attempt started, in game time and in
+// real (unscaled) time.
 struct FlakyOperation {
     int failures;
     std::vector<std::int64_t> startsMs;
+    std::vector<std::int64_t> realStartsMs = {};
     Task<int> operator()() {
         startsMs.push_back(Platform::Engine::Engine::Current()->GameTimeNs() / 1'000'000);
+        realStartsMs.push_back(Platform::Engine::Engine::Current()->UnscaledTimeNs() / 1'000'000);
         if (failures-- > 0) {
             return Task<int>::FromException(std::make_exception_ptr(std::runtime_error("flaky")));
         }
@@ -77,6 +80,35 @@ TEST_F(ExpBackoffToolsTest, RetriesUntilTheThirdAttemptSucceeds) {
     ASSERT_EQ(operation.startsMs.size(), 3u);
     EXPECT_EQ(operation.startsMs[1] - operation.startsMs[0], 1000);
     EXPECT_EQ(operation.startsMs[2] - operation.startsMs[1], 1507);
+}
+
+TEST_F(ExpBackoffToolsTest, TheWaitFollowsTheTimeScale) {
+    ExpBackoffTools::SetJitterSource([](int, int) { return 0; });
+    struct Case {
+        float timeScale;
+        std::int64_t realMs;
+    };
+    for (auto c : {Case{1.f, 1000}, Case{0.5f, 2000}, Case{2.f, 500}}) {
+        engine.SetTimeScale(c.timeScale);
+        FlakyOperation operation{1, {}};
+        auto task = ExpBackoffTools::RetryWithExpBackoffAsync<int>([&] { return operation(); });
+        StepUntil([&] { return task.IsCompleted(); });
+        ASSERT_TRUE(task.IsCompletedSuccessfully()) << c.timeScale;
+        ASSERT_EQ(operation.startsMs.size(), 2u);
+        EXPECT_EQ(operation.startsMs[1] - operation.startsMs[0], 1000) << c.timeScale;
+        EXPECT_EQ(operation.realStartsMs[1] - operation.realStartsMs[0], c.realMs) << c.timeScale;
+    }
+
+    // Paused, the game waits as long as it likes.
+    engine.SetTimeScale(0.f);
+    FlakyOperation operation{1, {}};
+    auto task = ExpBackoffTools::RetryWithExpBackoffAsync<int>([&] { return operation(); });
+    StepFrames(5000, 0.001);
+    EXPECT_FALSE(task.IsCompleted());
+    EXPECT_EQ(operation.startsMs.size(), 1u);
+    engine.SetTimeScale(1.f);
+    StepUntil([&] { return task.IsCompleted(); });
+    EXPECT_EQ(task.Result(), 42);
 }
 
 TEST_F(ExpBackoffToolsTest, GivesUpAfterTheAttemptLimitWithTheLastFailure) {

@@ -10,8 +10,12 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
+#include <memory>
+#include <numeric>
 #include <optional>
+#include <vector>
 
 using namespace Quillmoor::Fablegrove::Common;
 using Platform::Engine::Preferences;
@@ -34,8 +38,23 @@ struct Profile {
                    FG_FIELD(Best), FG_FIELD(Counters))
 };
 
+// Keeps its total in a field of its own, filled just before it is written.
+struct Basket {
+    std::vector<int> Items;
+    int Total = 0;
+    void OnBeforeSerialize() { Total = std::accumulate(Items.begin(), Items.end(), 0); }
+    FG_JSON_FIELDS(Basket, FG_FIELD(Items), FG_FIELD(Total))
+};
+
+struct Crate {
+    Basket Inner;
+    FG_JSON_FIELDS(Crate, FG_FIELD(Inner))
+};
+
 } // namespace StorageTest
 
+using StorageTest::Basket;
+using StorageTest::Crate;
 using StorageTest::Profile;
 using StorageTest::Score;
 
@@ -71,6 +90,57 @@ TEST_F(LocalStorageTest, SerializerWritesTheGameJsonForm) {
         EXPECT_EQ(read.Best, Score::HighScore) << best;
         EXPECT_TRUE(read.afterRead);
     }
+}
+
+TEST_F(LocalStorageTest, TheWriteHookFillsTheTopLevelRecordOnEveryWay) {
+    const Basket basket{{1, 2, 3}, 0};
+    const auto shared = std::make_shared<Basket>(basket);
+    JsonTools::SetJsonSerializer(serializer);
+    struct Case {
+        const char* name;
+        std::function<std::string()> write;
+        std::string json;
+    };
+    const std::string filled = R"({"items":[1,2,3],"total":6})";
+    const std::vector<Case> cases = {
+        {"serializer", [&] { return serializer->SerializeToJson(basket); }, filled},
+        {"shared record", [&] { return serializer->SerializeToJson(shared); }, filled},
+        {"JsonTools", [&] { return JsonTools::SerializeObject(basket); }, filled},
+        {"stored value",
+         [&] {
+             storage.Store("basket", basket);
+             return storage.Load("basket").value_or("");
+         },
+         filled},
+        {"stored shared record",
+         [&] {
+             storage.Store("shared", shared);
+             return storage.Load("shared").value_or("");
+         },
+         filled},
+        {"file",
+         [&] {
+             storage.StoreToFile("Basket", shared);
+             return ReadFile("Basket");
+         },
+         filled},
+        // Only the record handed over gets the call.
+        {"nested record", [&] { return serializer->SerializeToJson(Crate{basket}); },
+         R"({"inner":{"items":[1,2,3],"total":0}})"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.write(), c.json) << c.name;
+    }
+    JsonTools::SetJsonSerializer(nullptr);
+}
+
+TEST_F(LocalStorageTest, TheReadHookReachesARecordThatMayBeNull) {
+    auto read = serializer->DeserializeFromJson<std::shared_ptr<Profile>>(R"({"playerId":"p"})");
+    ASSERT_NE(read, nullptr);
+    EXPECT_TRUE(read->afterRead);
+    EXPECT_EQ(serializer->DeserializeFromJson<std::shared_ptr<Profile>>("null"), nullptr);
+    storage.Store("profile", Profile{"p3", 1, std::nullopt, "Profile", Score::None, {}, false});
+    EXPECT_TRUE(storage.Load<std::shared_ptr<Profile>>("profile")->afterRead);
 }
 
 TEST_F(LocalStorageTest, StoringNothingDeletesTheKeyAndSaves) {
