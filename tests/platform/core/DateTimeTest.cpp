@@ -2,7 +2,7 @@
 
 #include "platform/core/Exceptions.h"
 #include "platform/core/TimeSpan.h"
-#include "tests/support/ScopedTimeZone.h"
+#include "tests/support/ScopedEnv.h"
 
 #include <chrono>
 #include <cmath>

@@ -3,6 +3,7 @@
 #include "platform/engine/Application.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TempDataFolder.h"
+#include "tests/support/ScopedEnv.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -33,21 +34,7 @@ void WriteFile(const std::filesystem::path& path, const std::string& text) {
     out << text;
 }
 
-// Sets or clears an environment variable for one scope.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const char* value) : _name(name) {
-        if (const char* old = std::getenv(name)) {
-            _old = old;
-        }
-        value ? ::setenv(name, value, 1) : ::unsetenv(name);
-    }
-    ~ScopedEnv() { _old ? ::setenv(_name, _old->c_str(), 1) : ::unsetenv(_name); }
-
-private:
-    const char* _name;
-    std::optional<std::string> _old;
-};
+using Platform::Testing::ScopedEnv;
 
 class PreferencesTest : public ::testing::Test {
 protected:

@@ -5,7 +5,7 @@
 #include "presentation/dialogs/DialogTimerView.h"
 #include "tests/presentation/dialogs/DialogTestSupport.h"
 #include "tests/support/EngineFixture.h"
-#include "tests/support/ScopedTimeZone.h"
+#include "tests/support/ScopedEnv.h"
 
 #include <gtest/gtest.h>
 

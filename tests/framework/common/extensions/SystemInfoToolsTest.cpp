@@ -4,6 +4,7 @@
 #include "platform/engine/Preferences.h"
 #include "platform/engine/Screen.h"
 #include "tests/support/TempDataFolder.h"
+#include "tests/support/ScopedEnv.h"
 
 #include <cstdlib>
 #include <gtest/gtest.h>
@@ -20,23 +21,7 @@ bool InAlphabet(const std::string& id) {
     return id.find_first_not_of(SystemInfoTools::UidAlphabet) == std::string::npos;
 }
 
-// Sets or clears an environment variable for one scope.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const char* value) : _name(name) {
-        if (const char* old = std::getenv(name)) {
-            _old = old;
-        }
-        value ? ::setenv(name, value, 1) : ::unsetenv(name);
-    }
-    ~ScopedEnv() { _old ? ::setenv(_name, _old->c_str(), 1) : ::unsetenv(_name); }
-    ScopedEnv(const ScopedEnv&) = delete;
-    ScopedEnv& operator=(const ScopedEnv&) = delete;
-
-private:
-    const char* _name;
-    std::optional<std::string> _old;
-};
+using Platform::Testing::ScopedEnv;
 
 class DeviceIdTest : public ::testing::Test {
 protected:
