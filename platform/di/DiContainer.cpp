@@ -82,7 +82,7 @@ Detail::Erased DiContainer::ResolveContract(const std::type_index& contract, con
                               Core::TypeName(contract) + "' while building '" + Describe(context) + "'");
         }
         if (matches.size() == 1) {
-            return container->Produce(*matches.front(), contract, context);
+            return container->Produce(*matches.front(), contract, context, optional);
         }
     }
     if (optional) {
@@ -133,7 +133,7 @@ void DiContainer::InjectComponent(Engine::Component& component) {
 }
 
 Detail::Erased DiContainer::Produce(Detail::Binding& binding, const std::type_index& contract,
-                                    const InjectContext& context) {
+                                    const InjectContext& context, bool optional) {
     const bool single = binding.scope != Detail::Binding::Scope::Transient;
     auto upcast = [&](const Detail::Erased& object) {
         auto it = binding.upcasts.find(contract);
@@ -177,6 +177,11 @@ Detail::Erased DiContainer::Produce(Detail::Binding& binding, const std::type_in
         object = binding.create(*this, buildContext, args);
     }
     if (!object) {
+        // A method binding may have nothing to give (no camera above a component): an optional request
+        // then gets none, a required one fails.
+        if (optional) {
+            return nullptr;
+        }
         throw DiException("The binding of '" + Core::TypeName(contract) + "' produced no object");
     }
     if (single) {

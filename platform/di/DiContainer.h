@@ -371,7 +371,9 @@ private:
     std::vector<Detail::Erased> ResolveAllContracts(const std::type_index& contract, const InjectContext& context);
     bool FindAny(const std::type_index& contract) const;
     std::vector<Detail::Binding*> Matching(const std::type_index& contract, const InjectContext& context);
-    Detail::Erased Produce(Detail::Binding& binding, const std::type_index& contract, const InjectContext& context);
+    // `optional`: a binding that produces no object gives none instead of failing.
+    Detail::Erased Produce(Detail::Binding& binding, const std::type_index& contract, const InjectContext& context,
+                           bool optional = false);
     void ForEachLifecycle(const std::type_index& contract, const std::function<void(void*)>& call, bool guarded);
     std::string ResolutionPath() const;
 

@@ -35,9 +35,9 @@ void CameraFinderInstaller::InstallBindings(Platform::Di::DiContainer& container
         .AsTransient();
 }
 
-void CanvasCameraFinder::Init(std::shared_ptr<Camera> worldCamera) {
+void CanvasCameraFinder::Init(Platform::Di::Optional<Camera> worldCamera) {
     if (auto* canvas = GetComponent<Platform::Engine::Canvas>()) {
-        canvas->SetWorldCamera(worldCamera.get());
+        canvas->SetWorldCamera(worldCamera.value.get());
     }
 }
 

@@ -28,7 +28,8 @@ public:
 // Gives the canvas on this object the injected camera as its world camera.
 class CanvasCameraFinder final : public Platform::Engine::ComponentT<CanvasCameraFinder> {
 public:
-    void Init(std::shared_ptr<Platform::Engine::Camera> worldCamera);
+    // No camera above the object: the canvas keeps no world camera.
+    void Init(Platform::Di::Optional<Platform::Engine::Camera> worldCamera);
     using InjectMethods = Platform::Di::Methods<&CanvasCameraFinder::Init>;
 };
 

@@ -177,6 +177,14 @@ TEST_F(BasesTest, ACameraIsInjectedOnlyIntoSceneComponentsAndFoundAnewForEach) {
     for (const auto& c : cases) {
         EXPECT_EQ(instantiator.InstantiateComponent<CameraComponent>(*c.target).camera, c.camera) << c.name;
     }
+
+    // With no camera above it, a component that asks for one as optional gets none; one that needs it fails.
+    auto& alone = GameObject::Create("Alone");
+    auto& canvas = alone.AddComponent<Platform::Engine::Canvas>();
+    EXPECT_NO_THROW(instantiator.InstantiateComponent<CanvasCameraFinder>(alone));
+    EXPECT_EQ(canvas.WorldCamera(), nullptr);
+    EXPECT_THROW(instantiator.InstantiateComponent<CameraComponent>(GameObject::Create("Also alone")),
+                 Platform::Di::DiException);
 }
 
 TEST_F(BasesTest, ValidateViewsCountGrowsNamesShrinksAndActivates) {

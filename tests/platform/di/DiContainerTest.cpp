@@ -230,6 +230,18 @@ TEST_F(DiContainerTest, FromInstanceAndFromMethod) {
     EXPECT_EQ(calls, 2);
 }
 
+TEST_F(DiContainerTest, AMethodWithNothingToGiveFailsARequiredRequestOnly) {
+    DiContainer container;
+    container.Bind<IClock>().FromMethod([](const InjectContext&) -> std::shared_ptr<Clock> { return nullptr; }).AsTransient();
+    EXPECT_EQ(container.TryResolve<IClock>(), nullptr);
+    try {
+        (void)container.Resolve<IClock>();
+        ADD_FAILURE() << "a required request got nothing";
+    } catch (const DiException& error) {
+        EXPECT_NE(std::string(error.what()).find("produced no object"), std::string::npos);
+    }
+}
+
 TEST_F(DiContainerTest, ErrorsNameTheMissingAndTheRequestingType) {
     DiContainer container;
     container.Bind<NeedsStorage>().AsSingle();
