@@ -22,14 +22,29 @@ void SkeletonAnimationController::OnDidApplyAnimationProperties() {
     if (!animation || !component) {
         return;
     }
-    // The animator reports every frame its clip plays; starting the same animation again each time
-    // would pin the skeleton to its first frame.
+    // The animator reports every frame its clip plays; starting the same animation again on each report
+    // would pin the skeleton to its first frame. It plays again when the animator starts a new run.
+    const bool newRun = IsNewRun();
     if (auto* state = component->AnimationState()) {
-        if (auto current = state->GetCurrent(0); current && current->Animation() == animation) {
+        if (auto current = state->GetCurrent(0); current && current->Animation() == animation && !newRun) {
             return;
         }
     }
     SkeletonAnimationExtensions::PlayAnimation(component, animation, false);
+}
+
+bool SkeletonAnimationController::IsNewRun() {
+    auto* animator = GetComponentInParent<Platform::Anim::Animator>();
+    if (!animator) {
+        return false;
+    }
+    const auto info = animator->GetCurrentAnimatorStateInfo();
+    SeenRun& seen = _seenRun;
+    // Another state, or the same one started over (its time went back), is a new run; the first report
+    // starts the run that plays the animation anyway.
+    const bool newRun = seen.any && (info.ShortNameHash != seen.stateHash || info.NormalizedTime < seen.normalizedTime);
+    seen = SeenRun{true, info.ShortNameHash, info.NormalizedTime};
+    return newRun;
 }
 
 } // namespace Quillmoor::Fablegrove::Common

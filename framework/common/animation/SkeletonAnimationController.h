@@ -12,7 +12,9 @@
 namespace Quillmoor::Fablegrove::Common {
 
 // Lets an animator clip choose the skeleton's animation: the clip animates the index, and each time the
-// animator has applied its properties, the animation at that index plays once on track 0.
+// animator has applied its properties, the animation at that index plays once on track 0. The animator
+// reports on every frame its clip samples, so within one run of a state the animation already playing is
+// left to play on; a new run (another state, or the same state entered again) plays it again.
 class SkeletonAnimationController final : public Platform::Engine::ComponentT<SkeletonAnimationController>,
                                           public Platform::Anim::IAnimatorListener {
 public:
@@ -35,6 +37,15 @@ private:
     int _animationIndex = 0;
     // Found on the object in Awake; a copy finds its own.
     Platform::Engine::PerInstance<Platform::Engine::Ref<Platform::Engine::Component>> _animationState;
+    // The animator state seen at the last report, to tell a new run from the same one going on.
+    struct SeenRun {
+        bool any = false;
+        int stateHash = 0;
+        float normalizedTime = 0.f;
+    };
+    Platform::Engine::PerInstance<SeenRun> _seenRun;
+
+    bool IsNewRun();
 };
 
 } // namespace Quillmoor::Fablegrove::Common

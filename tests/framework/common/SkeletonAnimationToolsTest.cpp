@@ -184,4 +184,38 @@ TEST_F(SkeletonToolsTest, TheAnimatorPicksTheSkeletalAnimationByIndex) {
     EXPECT_EQ(state.GetCurrent(0), entry) << "the same index does not restart its animation";
 }
 
+TEST_F(SkeletonToolsTest, ANewRunOfTheAnimatorPlaysTheSameAnimationAgain) {
+    bag.AddComponent<SkeletonAnimationController>(std::vector<std::shared_ptr<const SkeletalAnimation>>{Open});
+    auto& animator = bag.AddComponent<Animator>(
+        AnimatorController::Builder()
+            .Trigger("again")
+            .State("First", 1.f, true)
+            .Sample([](Animator&, float) {})
+            .State("Second", 1.f, true)
+            .Sample([](Animator&, float) {})
+            .Transition("First", "Second")
+            .If("again")
+            .Transition("Second", "First")
+            .If("again")
+            .Build());
+    Step();
+    auto first = state.GetCurrent(0);
+    ASSERT_NE(first, nullptr);
+    // Frame after frame, and loop after loop, of one run: the entry plays on.
+    StepFrames(90);
+    EXPECT_EQ(state.GetCurrent(0), first);
+
+    // Each new run starts the animation over, also when it is the same animation.
+    for (int run = 0; run < 2; ++run) {
+        const auto before = state.GetCurrent(0);
+        animator.SetTrigger("again");
+        StepFrames(2);
+        EXPECT_NE(state.GetCurrent(0), before) << "run " << run;
+        EXPECT_EQ(state.GetCurrent(0)->Animation(), Open);
+        const auto entry = state.GetCurrent(0);
+        StepFrames(5);
+        EXPECT_EQ(state.GetCurrent(0), entry) << "run " << run;
+    }
+}
+
 } // namespace
