@@ -34,7 +34,11 @@ void SkeletonAnimationController::OnDidApplyAnimationProperties() {
 }
 
 bool SkeletonAnimationController::IsNewRun() {
-    auto* animator = GetComponentInParent<Platform::Anim::Animator>();
+    // Looked up once, on the first report: the animator may be added after this component.
+    if (!_animator.Get()) {
+        _animator = GetComponentInParent<Platform::Anim::Animator>();
+    }
+    auto* animator = _animator.Get();
     if (!animator) {
         return false;
     }

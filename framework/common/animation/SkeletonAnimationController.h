@@ -44,6 +44,8 @@ private:
         float normalizedTime = 0.f;
     };
     Platform::Engine::PerInstance<SeenRun> _seenRun;
+    // The animator whose runs are watched; a copy finds its own.
+    Platform::Engine::PerInstance<Platform::Engine::Ref<Platform::Anim::Animator>> _animator;
 
     bool IsNewRun();
 };
