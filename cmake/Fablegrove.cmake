@@ -49,5 +49,6 @@ function(fg_test_executable name dir)
   target_link_libraries(${name} PRIVATE fg_options fg_test_support ${ARG_DEPS} GTest::gmock GTest::gtest_main)
   # Screenshots and other files a test leaves for people to look at, wherever the test was started from.
   target_compile_definitions(${name} PRIVATE FG_TEST_OUTPUT_DIR="${CMAKE_BINARY_DIR}/test-output")
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+  # Test names keep their case names but not the printed bytes of their parameters.
+  gtest_discover_tests(${name} NO_PRETTY_VALUES DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
 endfunction()

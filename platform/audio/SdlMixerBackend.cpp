@@ -6,15 +6,48 @@
 #include <SDL_mixer.h>
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <map>
 #include <unordered_map>
 #include <utility>
+#include <unistd.h>
 #include <vector>
 
 namespace Platform::Audio {
 
 namespace {
+
+// The sound libraries under SDL print their own diagnostics straight to the error stream while they look for a
+// device (a machine with no sound card gets a screenful). The backend reports the outcome in one line of its
+// own, so the stream is parked on /dev/null while the device is opened.
+class QuietErrorStream {
+public:
+    QuietErrorStream() {
+        std::fflush(stderr);
+        _saved = ::dup(STDERR_FILENO);
+        const int sink = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (_saved >= 0 && sink >= 0) {
+            ::dup2(sink, STDERR_FILENO);
+        }
+        if (sink >= 0) {
+            ::close(sink);
+        }
+    }
+    ~QuietErrorStream() {
+        if (_saved >= 0) {
+            std::fflush(stderr);
+            ::dup2(_saved, STDERR_FILENO);
+            ::close(_saved);
+        }
+    }
+    QuietErrorStream(const QuietErrorStream&) = delete;
+    QuietErrorStream& operator=(const QuietErrorStream&) = delete;
+
+private:
+    int _saved = -1;
+};
 
 // A clip in the device's format at one playback rate. The PCM is owned here; the chunk only points at it.
 struct ConvertedClip {
@@ -128,15 +161,20 @@ SdlMixerBackend::SdlMixerBackend() : SdlMixerBackend(Settings{}) {}
 
 SdlMixerBackend::SdlMixerBackend(Settings settings) : _impl(std::make_unique<Impl>()) {
     auto& impl = *_impl;
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) < 0) {
-        impl.failure = SDL_GetError();
-        Core::Console::Warning("Audio: no sound device, playing silently (" + impl.failure + ")");
-        return;
+    bool opened = false;
+    {
+        QuietErrorStream quiet;
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) < 0) {
+            impl.failure = SDL_GetError();
+        } else if (Mix_OpenAudio(settings.frequency, AUDIO_S16SYS, settings.channels, settings.bufferFrames) < 0) {
+            impl.failure = Mix_GetError();
+            SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        } else {
+            opened = true;
+        }
     }
-    if (Mix_OpenAudio(settings.frequency, AUDIO_S16SYS, settings.channels, settings.bufferFrames) < 0) {
-        impl.failure = Mix_GetError();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        Core::Console::Warning("Audio: the sound device did not open, playing silently (" + impl.failure + ")");
+    if (!opened) {
+        Core::Console::Warning("Audio: no sound device, playing silently (" + impl.failure + ")");
         return;
     }
     int frequency = 0;

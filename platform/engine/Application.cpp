@@ -7,7 +7,10 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <pwd.h>
+#include <unistd.h>
 #include <utility>
+#include <vector>
 
 namespace Platform::Engine {
 
@@ -33,6 +36,27 @@ std::string Environment(const char* name) {
     return value ? std::string(value) : std::string();
 }
 
+// HOME, else the account's home folder. Never a relative path: a game started without HOME from inside a
+// checkout must not leave a data folder in it.
+std::filesystem::path HomeFolder() {
+    if (auto home = Environment("HOME"); !home.empty()) {
+        return home;
+    }
+    std::vector<char> buffer(16384);
+    passwd entry{};
+    passwd* found = nullptr;
+    if (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found && found->pw_dir &&
+        found->pw_dir[0] == '/') {
+        return found->pw_dir;
+    }
+    std::error_code ec;
+    auto temp = std::filesystem::temp_directory_path(ec);
+    if (ec) {
+        temp = "/tmp";
+    }
+    return temp / ("fablegrove-home-" + std::to_string(::getuid()));
+}
+
 } // namespace
 
 std::string Application::PersistentDataPath() {
@@ -45,8 +69,7 @@ std::string Application::PersistentDataPath() {
     if (auto xdg = Environment("XDG_DATA_HOME"); !xdg.empty()) {
         return (std::filesystem::path(xdg) / "fablegrove").string();
     }
-    // Without HOME (some service accounts) the relative folder keeps the game usable.
-    return (std::filesystem::path(Environment("HOME")) / ".local" / "share" / "fablegrove").string();
+    return (HomeFolder() / ".local" / "share" / "fablegrove").string();
 }
 
 std::string Application::SetPersistentDataPath(const std::string& path) {

@@ -290,6 +290,15 @@ TEST(ApplicationTest, DefaultDataPathFollowsTheEnvironment) {
         EXPECT_EQ(Application::PersistentDataPath(), c.expected);
     }
     {
+        // Without HOME the account's home folder is used: never a path relative to wherever the game started.
+        ScopedEnv dataDir("FABLEGROVE_DATA_DIR", nullptr);
+        ScopedEnv xdg("XDG_DATA_HOME", nullptr);
+        ScopedEnv home("HOME", nullptr);
+        const std::filesystem::path path = Application::PersistentDataPath();
+        EXPECT_TRUE(path.is_absolute()) << path;
+        EXPECT_EQ(path.filename(), "fablegrove");
+    }
+    {
         // An explicit folder wins over the environment.
         TempDataFolder folder;
         ScopedEnv dataDir("FABLEGROVE_DATA_DIR", "/tmp/fg-data");
