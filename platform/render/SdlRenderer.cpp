@@ -400,6 +400,10 @@ Vector2 SdlRenderer::OutputToScreen(Vector2 outputPixel) const noexcept {
             static_cast<float>(s.screenHeight) - (outputPixel.y - s.offsetY) / s.scale};
 }
 
+Vector2 SdlRenderer::ScreenToOutput(Vector2 screenPoint) const noexcept {
+    return _state->ToOutput(screenPoint);
+}
+
 bool SdlRenderer::HasFonts() const noexcept {
     return _state->ttf && !_state->regularFont.empty();
 }

@@ -48,8 +48,9 @@ public:
     // The screen space draws are given in; BeginFrame sets it, the window sets it before the first frame
     // and after the window changes size.
     void SetScreenSize(int screenWidth, int screenHeight);
-    // An output pixel (origin top-left) in screen space (origin bottom-left).
+    // An output pixel (origin top-left) in screen space (origin bottom-left), and back.
     Engine::Vector2 OutputToScreen(Engine::Vector2 outputPixel) const noexcept;
+    Engine::Vector2 ScreenToOutput(Engine::Vector2 screenPoint) const noexcept;
     bool HasFonts() const noexcept;
     // For overlays that draw with SDL directly.
     SDL_Renderer* NativeRenderer() const noexcept;

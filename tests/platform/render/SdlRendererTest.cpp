@@ -178,4 +178,32 @@ TEST_F(SdlTest, GameWindowRunsFramesHeadlessTurnsClicksIntoPointerEventsAndWrite
     EXPECT_FALSE(window.PumpEvents());
 }
 
+TEST_F(SdlTest, TheDebugPanelStaysInsideTheWindowAtEverySize) {
+    struct Case {
+        int width;
+        int height;
+        bool fullSize;
+    };
+    // The panel opens at 420 x 520 where that fits, and never reaches past the window's edges.
+    const Case cases[] = {{1080, 1920, true}, {405, 720, false}, {1280, 720, true}, {300, 200, false}};
+    for (const auto& c : cases) {
+        GameWindowOptions options;
+        options.WindowWidth = c.width;
+        options.WindowHeight = c.height;
+        GameWindow window(engine, options);
+        EXPECT_EQ(Screen::Width(), 1080) << "the screen keeps its size in any window";
+        EXPECT_FALSE(window.DebugPanelBounds().has_value());
+        window.SetDebugPanelVisible(true);
+        ASSERT_TRUE(window.RunFrame(1.0 / 60.0));
+        ASSERT_TRUE(window.RunFrame(1.0 / 60.0));
+        const auto bounds = window.DebugPanelBounds();
+        ASSERT_TRUE(bounds.has_value()) << c.width << "x" << c.height;
+        EXPECT_GE(bounds->XMin(), 0.f) << c.width << "x" << c.height;
+        EXPECT_GE(bounds->YMin(), 0.f) << c.width << "x" << c.height;
+        EXPECT_LE(bounds->XMax(), static_cast<float>(c.width)) << c.width << "x" << c.height;
+        EXPECT_LE(bounds->YMax(), static_cast<float>(c.height)) << c.width << "x" << c.height;
+        EXPECT_EQ(bounds->width == 420.f && bounds->height == 520.f, c.fullSize) << c.width << "x" << c.height;
+    }
+}
+
 } // namespace
