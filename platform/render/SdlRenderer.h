@@ -17,6 +17,8 @@ struct SdlRendererOptions {
 
 // Draws with SDL_Renderer: sprites as textures uploaded on first use, text with SDL_ttf in DejaVu Sans.
 // The screen space of the draws is scaled to fit the output, keeping its aspect (bars fill the rest).
+// Upright quads that show whole texels (images, the cells of sliced images) are copied onto whole output
+// pixels, so a sliced corner at one screen pixel per output pixel comes out pixel for pixel.
 // Without the font files, text is measured like the headless renderer does and not drawn.
 class SdlRenderer final : public IRenderer {
 public:
