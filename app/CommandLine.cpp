@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <system_error>
+#include <utility>
 #include <unistd.h>
 
 namespace Fablegrove::App {
@@ -14,17 +15,33 @@ namespace fs = std::filesystem;
 
 constexpr int ScreenshotFramesDefault = 30;
 constexpr int MaxFrames = 100'000'000;
+// Larger than any display, small enough for every renderer's textures.
+constexpr int MaxWindowSide = 16'384;
 
-std::optional<int> PositiveInteger(const std::string& text) {
+std::optional<int> PositiveInteger(const std::string& text, int max) {
     if (text.empty() || text.front() == '0' || text.find_first_not_of("0123456789") != std::string::npos) {
         return std::nullopt;
     }
     int value = 0;
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (ec != std::errc() || end != text.data() + text.size() || value > MaxFrames) {
+    if (ec != std::errc() || end != text.data() + text.size() || value > max) {
         return std::nullopt;
     }
     return value;
+}
+
+// "WIDTHxHEIGHT", both positive whole numbers.
+std::optional<std::pair<int, int>> WindowSize(const std::string& text) {
+    const auto x = text.find('x');
+    if (x == std::string::npos) {
+        return std::nullopt;
+    }
+    const auto width = PositiveInteger(text.substr(0, x), MaxWindowSide);
+    const auto height = PositiveInteger(text.substr(x + 1), MaxWindowSide);
+    if (!width || !height) {
+        return std::nullopt;
+    }
+    return std::pair{*width, *height};
 }
 
 std::optional<CommandLine> Fail(CommandLineError& error, std::string message) {
@@ -36,8 +53,8 @@ std::optional<CommandLine> Fail(CommandLineError& error, std::string message) {
 } // namespace
 
 std::string UsageLine() {
-    return "Usage: fablegrove [--data-dir DIR] [--environment FILE] [--screenshot FILE] [--frames N] [--version] "
-           "[--help]";
+    return "Usage: fablegrove [--data-dir DIR] [--environment FILE] [--screenshot FILE] [--frames N] "
+           "[--window WxH] [--version] [--help]";
 }
 
 std::string HelpText() {
@@ -53,6 +70,9 @@ std::string HelpText() {
                          "  --screenshot FILE    write a PNG of the last frame; works with no display\n"
                          "  --frames N           run N frames (a positive whole number), then exit\n"
                          "                       (default: until the window closes; 30 with --screenshot)\n"
+                         "  --window WxH         open a window of W x H pixels (405x720, 1280x720); the\n"
+                         "                       1080 x 1920 screen is drawn into it as large as it fits\n"
+                         "                       (default: fitted to the display)\n"
                          "  --version            print the version and exit\n"
                          "  --help, -h           print this text and exit\n"
                          "\n"
@@ -85,7 +105,7 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& argu
             continue;
         }
         const bool known = name == "--data-dir" || name == "--environment" || name == "--screenshot" ||
-                           name == "--frames";
+                           name == "--frames" || name == "--window";
         if (!known) {
             return Fail(error, "Unknown option: " + arguments[i]);
         }
@@ -106,8 +126,15 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& argu
             options.Environment = value;
         } else if (name == "--screenshot") {
             options.Screenshot = value;
+        } else if (name == "--window") {
+            const auto size = WindowSize(value);
+            if (!size) {
+                return Fail(error, "--window takes a size as WIDTHxHEIGHT in pixels, not \"" + value + "\"");
+            }
+            options.WindowWidth = size->first;
+            options.WindowHeight = size->second;
         } else {
-            const auto frames = PositiveInteger(value);
+            const auto frames = PositiveInteger(value, MaxFrames);
             if (!frames) {
                 return Fail(error, "--frames takes a positive whole number, not \"" + value + "\"");
             }

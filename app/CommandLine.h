@@ -13,6 +13,9 @@ struct CommandLine {
     std::string Screenshot;
     // 0: run until the window closes.
     int Frames = 0;
+    // The window's size in pixels; 0 x 0 fits it to the display.
+    int WindowWidth = 0;
+    int WindowHeight = 0;
     bool Help = false;
     bool Version = false;
 };
@@ -24,7 +27,8 @@ struct CommandLineError {
 };
 
 // Reads the arguments after the program name. Every option takes its value as the next argument or after
-// "=" (--frames=30). --frames takes a positive whole number; --screenshot without --frames runs 30.
+// "=" (--frames=30). --frames takes a positive whole number; --screenshot without --frames runs 30;
+// --window takes WIDTHxHEIGHT.
 std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& arguments, CommandLineError& error);
 
 // The one usage line.

@@ -51,6 +51,7 @@
 #include "presentation/dialogs/DialogTextView.h"
 #include "presentation/dialogs/DialogView.h"
 #include "presentation/dialogs/IDialogService.h"
+#include "presentation/dialogs/TweenDialogAnimationView.h"
 #include "presentation/loadingscreen/LoadingScreenMonoInstaller.h"
 #include "presentation/loadingscreen/LoadingScreenService.h"
 #include "presentation/loadingscreen/LoadingScreenView.h"
@@ -74,8 +75,32 @@ GameObject& UiObject(const std::string& name, GameObject& parent, Vector2 anchor
     return object;
 }
 
+// Makes the rectangle follow its parent's, `inset` in from every edge.
+RectTransform& Stretch(GameObject& object, float inset = 0.f) {
+    auto& rect = Rect(object);
+    rect.SetAnchors({0.f, 0.f}, {1.f, 1.f});
+    rect.SetPivot({0.5f, 0.5f});
+    rect.SetAnchoredPosition({0.f, 0.f});
+    rect.SetSizeDelta({-2.f * inset, -2.f * inset});
+    return rect;
+}
+
+// Panels, buttons and banners are drawn sliced: their corners keep the art's size at any size of theirs.
+Platform::Render::Image& SlicedImage(GameObject& object, std::shared_ptr<const Platform::Render::Sprite> sprite) {
+    auto& image = object.AddComponent<Platform::Render::Image>();
+    image.Sprite = std::move(sprite);
+    image.Type = Platform::Render::ImageType::Sliced;
+    return image;
+}
+
+// How far the rim of the panel art reaches in; what sits inside a panel keeps clear of it.
+constexpr float PanelRim = 12.f;
+// The screen behind a dialog is dimmed to this.
+constexpr float BackdropAlpha = 0.5f;
+
 Platform::Render::Text& Label(GameObject& parent, const std::string& text, float size, Color color) {
-    auto& object = UiObject("Label", parent, {0.f, 0.f}, Rect(parent).SizeDelta());
+    auto& object = GameObject::Create<RectTransform>("Label", parent);
+    Stretch(object);
     auto& label = object.AddComponent<Platform::Render::Text>();
     label.Value = text;
     label.FontSize = size;
@@ -145,7 +170,9 @@ public:
                 texts->SetDescription("Come back tomorrow for another gift.");
                 texts->SetCloseButtonText("Thanks");
             }
-            view.GetGameObject().GetRectTransform()->SetAnchoredPosition({60.f, -140.f});
+            if (auto* frame = view.GetTransform().Find("Frame")) {
+                frame->GetGameObject().GetRectTransform()->SetAnchoredPosition({60.f, -140.f});
+            }
         });
         _dialogs->ShowInfoDialog("Next notice", "Queued dialogs open one after another.", "Close", {.IsQueued = true});
     }
@@ -169,22 +196,34 @@ private:
     std::shared_ptr<Dialogs::IDialogService> _dialogs;
 };
 
-// A text dialog: a panel with a title, a message and a close button, shown through a TView.
+// A text dialog, shown through a TView: a backdrop over the whole screen, which dims what is behind and
+// takes every touch meant for it, and a panel with a title, a message and a close button. Opening fades
+// the backdrop in and grows the panel; closing runs it backwards.
 template <class TView>
 std::shared_ptr<GameObject> BuildTextDialog(const std::string& name) {
     auto root = GameObject::CreateDetached<RectTransform>(name);
-    Rect(*root).SetSizeDelta({760.f, 560.f});
+    Stretch(*root);
     root->AddComponent<CanvasGroup>();
-    root->AddComponent<Platform::Render::Image>().Sprite = Art::Panel("parchment");
+    auto& backdrop = GameObject::Create<RectTransform>("Backdrop", *root);
+    Stretch(backdrop);
+    auto& dim = backdrop.AddComponent<Platform::Render::Image>();
+    dim.Sprite = Art::White();
+    dim.Color = Color::Black().WithAlpha(BackdropAlpha);
+    auto& frame = UiObject("Frame", *root, {0.f, 0.f}, {760.f, 560.f});
+    SlicedImage(frame, Art::Panel("parchment"));
     auto& texts = root->AddComponent<Dialogs::DialogTextView>();
-    auto& title = UiObject("Title", *root, {0.f, 190.f}, {680.f, 90.f});
+    auto& title = UiObject("Title", frame, {0.f, 190.f}, {680.f, 90.f});
     texts.TitleLabel = &Label(title, "", 60.f, Color::FromBytes(70, 44, 24));
-    auto& description = UiObject("Description", *root, {0.f, 30.f}, {640.f, 200.f});
+    auto& description = UiObject("Description", frame, {0.f, 30.f}, {640.f, 200.f});
     texts.DescriptionLabel = &Label(description, "", 38.f, Color::FromBytes(60, 60, 60));
-    auto& close = UiObject("Close", *root, {0.f, -180.f}, {360.f, 130.f});
-    close.AddComponent<Platform::Render::Image>().Sprite = Art::Button("blue");
+    auto& close = UiObject("Close", frame, {0.f, -180.f}, {360.f, 130.f});
+    SlicedImage(close, Art::Button("blue"));
     texts.CloseButtonLabel = &Label(close, "", 52.f, Color(1.f, 1.f, 1.f));
     close.AddComponent<Platform::Ui::Button>();
+    auto& animation = root->AddComponent<Dialogs::TweenDialogAnimationView>();
+    animation.BgImage = &dim;
+    animation.ScaleTransform = &frame.GetTransform();
+    animation.ScaleFrom = {0.85f, 0.85f, 1.f};
     auto& view = root->AddComponent<TView>();
     close.AddComponent<CloseDialogButton>().Dialog = &view;
     return root;
@@ -236,9 +275,13 @@ std::shared_ptr<GameObject> BuildProjectContext() {
     auto& ui = GameObject::Create<RectTransform>("ProjectCanvas", *root);
     ui.AddComponent<Canvas>().SetSortingOrder(100);
     ui.AddComponent<Platform::Ui::GraphicRaycaster>();
-    auto& topRoot = UiObject("TopRoot", ui, {0.f, 0.f}, {0.f, 0.f});
-    auto& overlayRoot = UiObject("TopOverlayRoot", ui, {0.f, 0.f}, {0.f, 0.f});
-    auto& loadingRoot = UiObject("LoadingRoot", ui, {0.f, 0.f}, {0.f, 0.f});
+    // Each root covers the screen, so a dialog's backdrop does too.
+    auto& topRoot = GameObject::Create<RectTransform>("TopRoot", ui);
+    Stretch(topRoot);
+    auto& overlayRoot = GameObject::Create<RectTransform>("TopOverlayRoot", ui);
+    Stretch(overlayRoot);
+    auto& loadingRoot = GameObject::Create<RectTransform>("LoadingRoot", ui);
+    Stretch(loadingRoot);
     auto& dialogs = root->AddComponent<Dialogs::DialogMonoInstaller>();
     dialogs.Config.TopRoot = &topRoot.GetTransform();
     dialogs.Config.TopOverlayRoot = &overlayRoot.GetTransform();
@@ -302,11 +345,11 @@ void BuildStartScene(Scene&) {
     }
 
     auto& title = UiObject("Title", canvas, {0.f, 720.f}, {900.f, 160.f});
-    title.AddComponent<Platform::Render::Image>().Sprite = Art::Panel("parchment");
+    SlicedImage(title, Art::Panel("parchment"));
     Label(title, "<b>Fablegrove</b>", 96.f, Color::FromBytes(70, 44, 24));
 
     auto& panel = UiObject("Menu", canvas, {0.f, -120.f}, {820.f, 900.f});
-    panel.AddComponent<Platform::Render::Image>().Sprite = Art::Panel("light");
+    SlicedImage(panel, Art::Panel("light"));
 
     auto& currencies = UiObject("Currencies", panel, {0.f, 330.f}, {700.f, 120.f});
     const Art::Currency kinds[] = {Art::Currency::Energy, Art::Currency::Hard, Art::Currency::Star,
@@ -316,26 +359,34 @@ void BuildStartScene(Scene&) {
         icon.AddComponent<Platform::Render::Image>().Sprite = Art::CurrencyIcon(kinds[i]);
     }
 
-    // A horizontal strip of items in a masked viewport.
-    auto& viewport = UiObject("Items", panel, {0.f, 80.f}, {700.f, 220.f});
-    viewport.AddComponent<Platform::Render::Image>().Sprite = Art::Panel("dark");
+    // A horizontal strip of items: its frame, and inside the frame's rim the viewport that masks them.
+    constexpr int stripItems = 12;
+    constexpr float itemSize = 130.f;
+    constexpr float itemStep = 150.f;
+    constexpr float stripMargin = itemStep - itemSize;
+    auto& strip = UiObject("Items", panel, {0.f, 80.f}, {700.f, 220.f});
+    SlicedImage(strip, Art::Panel("dark"));
+    auto& viewport = GameObject::Create<RectTransform>("Viewport", strip);
+    Stretch(viewport, PanelRim);
     viewport.AddComponent<Platform::Render::RectMask>();
-    auto& content = UiObject("Content", viewport, {0.f, 0.f}, {1900.f, 200.f});
+    auto& content = GameObject::Create<RectTransform>("Content", viewport);
+    Rect(content).SetAnchors({0.f, 0.f}, {0.f, 1.f});
     Rect(content).SetPivot({0.f, 0.5f});
-    Rect(content).SetAnchors({0.f, 0.5f}, {0.f, 0.5f});
-    for (int i = 0; i < 12; ++i) {
-        auto& item = UiObject("Item", content, {90.f + 150.f * static_cast<float>(i), 0.f}, {130.f, 130.f});
+    Rect(content).SetSizeDelta({stripMargin + itemStep * stripItems, 0.f});
+    for (int i = 0; i < stripItems; ++i) {
+        auto& item = UiObject("Item", content, {stripMargin + itemStep * static_cast<float>(i), 0.f},
+                              {itemSize, itemSize});
         Rect(item).SetAnchors({0.f, 0.5f}, {0.f, 0.5f});
+        Rect(item).SetPivot({0.f, 0.5f});
         item.AddComponent<Platform::Render::Image>().Sprite = Art::Item(shapes[i % 6], 1 + i / 2);
     }
-    auto& scroll = viewport.AddComponent<Platform::Ui::ScrollRect>();
+    auto& scroll = strip.AddComponent<Platform::Ui::ScrollRect>();
     scroll.Vertical = false;
     scroll.SetViewport(&Rect(viewport));
     scroll.SetContent(&Rect(content));
 
     auto& play = UiObject("PlayGame", panel, {0.f, -220.f}, {520.f, 170.f});
-    auto& playImage = play.AddComponent<Platform::Render::Image>();
-    playImage.Sprite = Art::Button("green");
+    SlicedImage(play, Art::Button("green"));
     Label(play, "Play", 72.f, Color(1.f, 1.f, 1.f));
     auto& button = play.AddComponent<Platform::Ui::Button>();
     button.OnClick
@@ -350,7 +401,7 @@ void BuildStartScene(Scene&) {
         ->SetLoops(-1, Platform::Tween::LoopType::Yoyo);
 
     auto& news = UiObject("News", canvas, {0.f, -700.f}, {300.f, 120.f});
-    news.AddComponent<Platform::Render::Image>().Sprite = Art::Button("blue");
+    SlicedImage(news, Art::Button("blue"));
     Label(news, "News", 48.f, Color(1.f, 1.f, 1.f));
     news.AddComponent<Platform::Ui::Button>()
         .OnClick
@@ -361,7 +412,12 @@ void BuildStartScene(Scene&) {
         })
         .Detach();
 
-    auto& hint = UiObject("Hint", panel, {0.f, -390.f}, {760.f, 80.f});
+    // Along the panel's bottom, inside its rim.
+    auto& hint = GameObject::Create<RectTransform>("Hint", panel);
+    Rect(hint).SetAnchors({0.f, 0.f}, {1.f, 0.f});
+    Rect(hint).SetPivot({0.5f, 0.f});
+    Rect(hint).SetAnchoredPosition({0.f, 2.f * PanelRim});
+    Rect(hint).SetSizeDelta({-4.f * PanelRim, 60.f});
     Label(hint, "F1: debug panel", 34.f, Color::FromBytes(90, 90, 90));
 }
 
@@ -369,11 +425,11 @@ void BuildStartScene(Scene&) {
 void BuildMainScene(Scene&) {
     auto& canvas = BuildStage(Color::FromBytes(40, 60, 96));
     auto& panel = UiObject("Lobby", canvas, {0.f, 0.f}, {820.f, 500.f});
-    panel.AddComponent<Platform::Render::Image>().Sprite = Art::Panel("light");
+    SlicedImage(panel, Art::Panel("light"));
     auto& text = UiObject("Message", panel, {0.f, 110.f}, {760.f, 160.f});
     Label(text, "The lobby opens here.", 56.f, Color::FromBytes(50, 50, 50));
     auto& back = UiObject("Back", panel, {0.f, -110.f}, {400.f, 150.f});
-    back.AddComponent<Platform::Render::Image>().Sprite = Art::Button("blue");
+    SlicedImage(back, Art::Button("blue"));
     Label(back, "Back", 64.f, Color(1.f, 1.f, 1.f));
     back.AddComponent<Platform::Ui::Button>().OnClick.Subscribe([] { SceneManager::LoadScene(StartScene); }).Detach();
 }

@@ -64,7 +64,10 @@ int Run(const Fablegrove::App::CommandLine& options) {
     Platform::DebugPanel::DebugPanel::Create();
     int result = 0;
     {
-        Platform::Render::GameWindow window(engine);
+        Platform::Render::GameWindowOptions windowOptions;
+        windowOptions.WindowWidth = options.WindowWidth;
+        windowOptions.WindowHeight = options.WindowHeight;
+        Platform::Render::GameWindow window(engine, windowOptions);
         window.Rendering().SetSpriteResolver(
             [](std::string_view name) { return Platform::Render::PlaceholderArt::Find(name); });
         auto pointer = std::make_shared<Platform::Ui::MousePointerInput>();

@@ -4,11 +4,13 @@
 #include "platform/debugpanel/DebugPanel.h"
 #include "platform/engine/ImmediateGui.h"
 #include "platform/engine/Screen.h"
+#include "platform/render/SdlRenderer.h"
 
 #include <SDL.h>
 #include <backends/imgui_impl_sdl.h>
 #include <exception>
 #include <imgui.h>
+#include <algorithm>
 #include <imgui_stdlib.h>
 #include <string>
 #include <variant>
@@ -184,10 +186,39 @@ void DrawOption(const DebugPanel::OptionDefinition& option) {
     ImGui::PopID();
 }
 
-void DrawPanel() {
-    ImGui::SetNextWindowPos(ImVec2(10.f, 10.f), ImGuiCond_FirstUseEver);
-    ImGui::SetNextWindowSize(ImVec2(420.f, 520.f), ImGuiCond_FirstUseEver);
-    if (!ImGui::Begin("Debug panel")) {
+constexpr float PanelMargin = 10.f;
+constexpr float PanelWidth = 420.f;
+constexpr float PanelHeight = 520.f;
+
+// Keeps the panel inside the window: it opens at its usual size where that fits, may never grow past the
+// window, and is moved back in when the window is smaller than where it was left.
+void FitPanelIntoDisplay() {
+    const ImVec2 display = ImGui::GetIO().DisplaySize;
+    const ImVec2 room{std::max(display.x - 2.f * PanelMargin, 1.f), std::max(display.y - 2.f * PanelMargin, 1.f)};
+    const ImVec2 size{std::min(PanelWidth, room.x), std::min(PanelHeight, room.y)};
+    ImGui::SetNextWindowPos(ImVec2(PanelMargin, PanelMargin), ImGuiCond_FirstUseEver);
+    ImGui::SetNextWindowSize(size, ImGuiCond_FirstUseEver);
+    ImGui::SetNextWindowSizeConstraints(ImVec2(std::min(160.f, room.x), std::min(80.f, room.y)), room);
+}
+
+void KeepPanelInsideDisplay(std::optional<Engine::Rect>& bounds) {
+    const ImVec2 display = ImGui::GetIO().DisplaySize;
+    ImVec2 position = ImGui::GetWindowPos();
+    const ImVec2 size = ImGui::GetWindowSize();
+    const ImVec2 wanted{std::clamp(position.x, 0.f, std::max(display.x - size.x, 0.f)),
+                        std::clamp(position.y, 0.f, std::max(display.y - size.y, 0.f))};
+    if (wanted.x != position.x || wanted.y != position.y) {
+        ImGui::SetWindowPos(wanted);
+        position = wanted;
+    }
+    bounds = Engine::Rect(position.x, position.y, size.x, size.y);
+}
+
+void DrawPanel(std::optional<Engine::Rect>& bounds) {
+    FitPanelIntoDisplay();
+    const bool open = ImGui::Begin("Debug panel");
+    KeepPanelInsideDisplay(bounds);
+    if (!open) {
         ImGui::End();
         return;
     }
@@ -213,15 +244,19 @@ void DrawPanel() {
 }
 
 // The components' immediate GUI as small borderless ImGui windows, one per area, placed in screen pixels
-// scaled to the window.
+// on the game's screen where the renderer shows it in the window.
 class ImGuiImmediateBackend final : public Engine::Gui::IBackend {
 public:
+    explicit ImGuiImmediateBackend(const SdlRenderer& renderer) : _renderer(renderer) {}
+
     void BeginArea(int x, int y, int width, int height) override {
-        const ImGuiIO& io = ImGui::GetIO();
-        const float sx = io.DisplaySize.x / static_cast<float>(Engine::Screen::Width());
-        const float sy = io.DisplaySize.y / static_cast<float>(Engine::Screen::Height());
-        ImGui::SetNextWindowPos(ImVec2(static_cast<float>(x) * sx, static_cast<float>(y) * sy));
-        ImGui::SetNextWindowSize(ImVec2(static_cast<float>(width) * sx, static_cast<float>(height) * sy));
+        // Areas are given from the screen's top-left corner; the renderer's screen space has y up.
+        const auto screenHeight = static_cast<float>(Engine::Screen::Height());
+        const ImVec2 topLeft = ToWindow(static_cast<float>(x), screenHeight - static_cast<float>(y));
+        const ImVec2 bottomRight =
+            ToWindow(static_cast<float>(x + width), screenHeight - static_cast<float>(y + height));
+        ImGui::SetNextWindowPos(topLeft);
+        ImGui::SetNextWindowSize(ImVec2(bottomRight.x - topLeft.x, bottomRight.y - topLeft.y));
         const std::string id = "##gui-area-" + std::to_string(_areas++);
         ImGui::Begin(id.c_str(), nullptr,
                      ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoSavedSettings |
@@ -247,6 +282,14 @@ public:
     }
 
 private:
+    // A screen point in window points: output pixels over the display's pixels per point.
+    ImVec2 ToWindow(float screenX, float screenY) const {
+        const Engine::Vector2 output = _renderer.ScreenToOutput({screenX, screenY});
+        const ImVec2 perPoint = ImGui::GetIO().DisplayFramebufferScale;
+        return {output.x / std::max(perPoint.x, 1e-3f), output.y / std::max(perPoint.y, 1e-3f)};
+    }
+
+    const SdlRenderer& _renderer;
     int _areas = 0;
     int _open = 0;
 };
@@ -254,7 +297,11 @@ private:
 } // namespace
 
 struct DebugOverlay::State {
+    explicit State(SdlRenderer& r) : renderer(r) {}
+
+    SdlRenderer& renderer;
     ImGuiContext* context = nullptr;
+    std::optional<Engine::Rect> panelBounds;
     bool platform = false;
     std::unique_ptr<ImGuiSdlRendererBackend> backend;
 
@@ -271,7 +318,7 @@ struct DebugOverlay::State {
     }
 };
 
-DebugOverlay::DebugOverlay(SDL_Window* window, SDL_Renderer* renderer) : _state(std::make_unique<State>()) {
+DebugOverlay::DebugOverlay(SDL_Window* window, SdlRenderer& renderer) : _state(std::make_unique<State>(renderer)) {
     IMGUI_CHECKVERSION();
     _state->context = ImGui::CreateContext();
     ImGui::SetCurrentContext(_state->context);
@@ -281,7 +328,7 @@ DebugOverlay::DebugOverlay(SDL_Window* window, SDL_Renderer* renderer) : _state(
     io.LogFilename = nullptr;
     ImGui::StyleColorsDark();
     _state->platform = ImGui_ImplSDL2_InitForSDLRenderer(window);
-    _state->backend = std::make_unique<ImGuiSdlRendererBackend>(renderer);
+    _state->backend = std::make_unique<ImGuiSdlRendererBackend>(renderer.NativeRenderer());
 }
 
 DebugOverlay::~DebugOverlay() = default;
@@ -322,12 +369,16 @@ void DebugOverlay::Render() {
     ImGui::SetCurrentContext(_state->context);
     ImGui_ImplSDL2_NewFrame();
     ImGui::NewFrame();
-    DrawPanel();
-    ImGuiImmediateBackend gui;
+    DrawPanel(_state->panelBounds);
+    ImGuiImmediateBackend gui(_state->renderer);
     Engine::Gui::RunPass(gui);
     gui.Finish();
     ImGui::Render();
     _state->backend->Draw(ImGui::GetDrawData());
+}
+
+std::optional<Engine::Rect> DebugOverlay::PanelBounds() const {
+    return _state->panelBounds;
 }
 
 } // namespace Platform::Render

@@ -207,7 +207,8 @@ GameWindow::GameWindow(Engine::Engine& engine, GameWindowOptions options)
 
     Engine::Screen::SetResolution(s.options.ScreenWidth, s.options.ScreenHeight);
     float scale = s.options.WindowScale;
-    if (scale <= 0.f) {
+    const bool sized = s.options.WindowWidth > 0 && s.options.WindowHeight > 0;
+    if (scale <= 0.f && !sized) {
         scale = 1.f;
         SDL_Rect usable;
         if (!s.headless && SDL_GetDisplayUsableBounds(0, &usable) == 0) {
@@ -215,8 +216,11 @@ GameWindow::GameWindow(Engine::Engine& engine, GameWindowOptions options)
                               0.9f * static_cast<float>(usable.w) / static_cast<float>(s.options.ScreenWidth)});
         }
     }
-    const int width = std::max(1, static_cast<int>(static_cast<float>(s.options.ScreenWidth) * scale + 0.5f));
-    const int height = std::max(1, static_cast<int>(static_cast<float>(s.options.ScreenHeight) * scale + 0.5f));
+    const auto scaled = [scale](int side) {
+        return std::max(1, static_cast<int>(static_cast<float>(side) * scale + 0.5f));
+    };
+    const int width = sized ? s.options.WindowWidth : scaled(s.options.ScreenWidth);
+    const int height = sized ? s.options.WindowHeight : scaled(s.options.ScreenHeight);
     s.window = SDL_CreateWindow(s.options.Title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                                 SDL_WINDOW_ALLOW_HIGHDPI);
     if (!s.window) {
@@ -228,7 +232,7 @@ GameWindow::GameWindow(Engine::Engine& engine, GameWindowOptions options)
     s.renderer->SetScreenSize(s.options.ScreenWidth, s.options.ScreenHeight);
     s.rendering = std::make_unique<RenderSystem>(*s.renderer);
     if (s.options.DebugPanel) {
-        s.overlay = std::make_unique<DebugOverlay>(s.window, s.renderer->NativeRenderer());
+        s.overlay = std::make_unique<DebugOverlay>(s.window, *s.renderer);
     }
 }
 
@@ -330,6 +334,10 @@ void GameWindow::SetDebugPanelVisible(bool visible) {
 
 bool GameWindow::IsDebugPanelVisible() const noexcept {
     return _state->overlay && _state->overlay->IsVisible();
+}
+
+std::optional<Engine::Rect> GameWindow::DebugPanelBounds() const {
+    return _state->overlay ? _state->overlay->PanelBounds() : std::nullopt;
 }
 
 } // namespace Platform::Render

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 typedef union SDL_Event SDL_Event;
@@ -25,6 +26,10 @@ struct GameWindowOptions {
     int ScreenHeight = 1920;
     // Window size as a share of the screen size; 0 fits the window to the display (1 without one).
     float WindowScale = 0.f;
+    // The window's size in pixels when both are positive, in place of WindowScale. The screen keeps its
+    // size and is drawn as large as the window holds, centred, with bars beside or above it.
+    int WindowWidth = 0;
+    int WindowHeight = 0;
     // SDL's software renderer; always used with the dummy video driver (SDL_VIDEODRIVER=dummy).
     bool SoftwareRenderer = false;
     bool VSync = true;
@@ -87,6 +92,8 @@ public:
     bool IsHeadless() const noexcept;
     void SetDebugPanelVisible(bool visible);
     bool IsDebugPanelVisible() const noexcept;
+    // Where the debug panel was last drawn, in window pixels (origin top-left); none before that.
+    std::optional<Engine::Rect> DebugPanelBounds() const;
 
 private:
     struct State;

@@ -7,6 +7,7 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <map>
 #include <stdexcept>
@@ -31,6 +32,48 @@ std::uint8_t ToByte(float channel) {
 
 SDL_Color ToSdl(Color c) {
     return {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)};
+}
+
+// A texture coordinate in whole texels, when it is one.
+std::optional<int> WholeTexel(float uv, int size) {
+    const float texel = uv * static_cast<float>(size);
+    const float whole = std::round(texel);
+    if (std::fabs(texel - whole) > 1e-3f) {
+        return std::nullopt;
+    }
+    return static_cast<int>(whole);
+}
+
+// An upright, unmirrored quad in output pixels whose texture part lies on whole texels: what a texture
+// copy draws exactly. Its edges are rounded to whole pixels, so quads that meet (the cells of a sliced
+// image) still meet, with no gap and no overlap. SDL's software triangles sample one texel short over a
+// quad's width, which would lose a column and a row of every sliced corner.
+struct AlignedCopy {
+    SDL_Rect source;
+    SDL_Rect target;
+};
+
+std::optional<AlignedCopy> AsAlignedCopy(const std::array<Vector2, 4>& output, Vector2 uvMin, Vector2 uvMax,
+                                         const Texture& texture) {
+    constexpr float Slack = 1e-3f;
+    const auto same = [](float a, float b) { return std::fabs(a - b) <= Slack; };
+    // Bottom-left, top-left, top-right, bottom-right, with y running down the output.
+    if (!same(output[0].x, output[1].x) || !same(output[2].x, output[3].x) || !same(output[1].y, output[2].y) ||
+        !same(output[0].y, output[3].y) || output[3].x <= output[0].x || output[0].y <= output[1].y) {
+        return std::nullopt;
+    }
+    const auto u0 = WholeTexel(uvMin.x, texture.Width);
+    const auto v0 = WholeTexel(uvMin.y, texture.Height);
+    const auto u1 = WholeTexel(uvMax.x, texture.Width);
+    const auto v1 = WholeTexel(uvMax.y, texture.Height);
+    if (!u0 || !v0 || !u1 || !v1 || *u1 <= *u0 || *v1 <= *v0) {
+        return std::nullopt;
+    }
+    const int left = static_cast<int>(std::lround(output[0].x));
+    const int right = static_cast<int>(std::lround(output[3].x));
+    const int top = static_cast<int>(std::lround(output[1].y));
+    const int bottom = static_cast<int>(std::lround(output[0].y));
+    return AlignedCopy{{*u0, *v0, *u1 - *u0, *v1 - *v0}, {left, top, right - left, bottom - top}};
 }
 
 } // namespace
@@ -230,6 +273,20 @@ void SdlRenderer::DrawQuad(const QuadDraw& quad) {
         return;
     }
     const auto& c = quad.Corners;
+    if (texture) {
+        const std::array<Vector2, 4> output = {s.ToOutput(c[0]), s.ToOutput(c[1]), s.ToOutput(c[2]), s.ToOutput(c[3])};
+        if (const auto copy = AsAlignedCopy(output, quad.UvMin, quad.UvMax, *quad.SourceTexture)) {
+            if (copy->target.w > 0 && copy->target.h > 0) {
+                // Copies take the tint from the texture; triangles from their vertices, so it is put back.
+                SDL_SetTextureColorMod(texture, tint.r, tint.g, tint.b);
+                SDL_SetTextureAlphaMod(texture, tint.a);
+                SDL_RenderCopy(s.renderer, texture, &copy->source, &copy->target);
+                SDL_SetTextureColorMod(texture, 255, 255, 255);
+                SDL_SetTextureAlphaMod(texture, 255);
+            }
+            return;
+        }
+    }
     SDL_Vertex vertices[4];
     const Vector2 uvs[4] = {{quad.UvMin.x, quad.UvMax.y},
                             {quad.UvMin.x, quad.UvMin.y},
@@ -398,6 +455,10 @@ Vector2 SdlRenderer::OutputToScreen(Vector2 outputPixel) const noexcept {
     const auto& s = *_state;
     return {(outputPixel.x - s.offsetX) / s.scale,
             static_cast<float>(s.screenHeight) - (outputPixel.y - s.offsetY) / s.scale};
+}
+
+Vector2 SdlRenderer::ScreenToOutput(Vector2 screenPoint) const noexcept {
+    return _state->ToOutput(screenPoint);
 }
 
 bool SdlRenderer::HasFonts() const noexcept {

@@ -17,6 +17,8 @@ struct SdlRendererOptions {
 
 // Draws with SDL_Renderer: sprites as textures uploaded on first use, text with SDL_ttf in DejaVu Sans.
 // The screen space of the draws is scaled to fit the output, keeping its aspect (bars fill the rest).
+// Upright quads that show whole texels (images, the cells of sliced images) are copied onto whole output
+// pixels, so a sliced corner at one screen pixel per output pixel comes out pixel for pixel.
 // Without the font files, text is measured like the headless renderer does and not drawn.
 class SdlRenderer final : public IRenderer {
 public:
@@ -48,8 +50,9 @@ public:
     // The screen space draws are given in; BeginFrame sets it, the window sets it before the first frame
     // and after the window changes size.
     void SetScreenSize(int screenWidth, int screenHeight);
-    // An output pixel (origin top-left) in screen space (origin bottom-left).
+    // An output pixel (origin top-left) in screen space (origin bottom-left), and back.
     Engine::Vector2 OutputToScreen(Engine::Vector2 outputPixel) const noexcept;
+    Engine::Vector2 ScreenToOutput(Engine::Vector2 screenPoint) const noexcept;
     bool HasFonts() const noexcept;
     // For overlays that draw with SDL directly.
     SDL_Renderer* NativeRenderer() const noexcept;

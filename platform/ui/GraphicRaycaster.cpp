@@ -5,6 +5,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/RectTransform.h"
 #include "platform/render/Graphic.h"
+#include "platform/render/RectMask.h"
 #include "platform/ui/ScreenGeometry.h"
 
 #include <algorithm>
@@ -27,6 +28,22 @@ int EffectiveSortingOrder(const Engine::Canvas& canvas) {
     return canvas.SortingOrder();
 }
 
+// Whether the screen point lies inside the mask's rectangle, less its padding, as the renderer clips.
+bool InsideMask(const Render::RectMask& mask, const Engine::RectTransform& rect, Engine::Vector2 screen,
+                const Engine::Camera* camera) {
+    const Engine::Rect r = rect.GetRect();
+    const Engine::Vector2 local = ScreenGeometry::ScreenPointToLocalPointInRectangle(rect, screen, camera);
+    return local.x >= r.XMin() + mask.Padding && local.x < r.XMax() - mask.Padding &&
+           local.y >= r.YMin() + mask.Padding && local.y < r.YMax() - mask.Padding;
+}
+
+// Whether an enabled mask on this object hides the screen point from what lies below the object.
+bool MaskHides(const Engine::GameObject& object, Engine::Vector2 screen, const Engine::Camera* camera) {
+    auto* mask = object.GetComponent<Render::RectMask>();
+    auto* rect = object.GetRectTransform();
+    return mask && mask->IsEnabled() && rect && !InsideMask(*mask, *rect, screen, camera);
+}
+
 struct Walk {
     GraphicRaycaster* raycaster;
     const Engine::Camera* camera;
@@ -34,7 +51,9 @@ struct Walk {
     std::vector<RaycastResult> hits;
     int depth = 0;
 
-    void Visit(Engine::GameObject& object, int sortingOrder, bool isRoot) {
+    // Graphics are still counted below a mask that hides the point, so hierarchy depths stay the same
+    // wherever the pointer is; they are only not hit.
+    void Visit(Engine::GameObject& object, int sortingOrder, bool isRoot, bool masked = false) {
         if (object.IsDestroyed() || !object.ActiveInHierarchy()) {
             return;
         }
@@ -57,13 +76,15 @@ struct Walk {
                 continue;
             }
             const int graphicDepth = depth++;
-            if (graphic->RaycastTarget) {
+            if (graphic->RaycastTarget && !masked) {
                 Test(object, sortingOrder, graphicDepth);
             }
         }
+        // An object's mask clips what lies below it, not its own graphics.
+        masked = masked || MaskHides(object, position, camera);
         auto& transform = object.GetTransform();
         for (std::size_t i = 0; i < transform.ChildCount(); ++i) {
-            Visit(transform.GetChild(i).GetGameObject(), sortingOrder, false);
+            Visit(transform.GetChild(i).GetGameObject(), sortingOrder, false, masked);
         }
     }
 
@@ -93,6 +114,23 @@ struct Walk {
     }
 };
 
+// A nested canvas is clipped by the masks above it up to its root canvas, as it is drawn.
+bool MaskedFromAbove(Engine::Canvas& canvas, Engine::Vector2 screen, const Engine::Camera* camera) {
+    if (canvas.IsRootCanvas()) {
+        return false;
+    }
+    const Engine::Transform* stop = &canvas.RootCanvas().GetTransform();
+    for (const Engine::Transform* t = canvas.GetTransform().Parent(); t; t = t->Parent()) {
+        if (MaskHides(t->GetGameObject(), screen, camera)) {
+            return true;
+        }
+        if (t == stop) {
+            break;
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 Engine::Camera* GraphicRaycaster::EventCamera() const {
@@ -121,7 +159,7 @@ void GraphicRaycaster::Raycast(const PointerEventData& eventData, std::vector<Ra
         return;
     }
     Walk walk{this, camera, eventData.Position, {}};
-    walk.Visit(GetGameObject(), EffectiveSortingOrder(*canvas), true);
+    walk.Visit(GetGameObject(), EffectiveSortingOrder(*canvas), true, MaskedFromAbove(*canvas, walk.position, camera));
     std::stable_sort(walk.hits.begin(), walk.hits.end(), [](const RaycastResult& a, const RaycastResult& b) {
         if (a.SortingOrder != b.SortingOrder) {
             return a.SortingOrder > b.SortingOrder;

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <sstream>
 #include <sys/wait.h>
+#include <utility>
 
 namespace {
 
@@ -23,9 +24,12 @@ TEST(CommandLineTest, OptionsAndTheirValues) {
         std::optional<std::string> environment;
         std::string screenshot;
         int frames;
+        std::pair<int, int> window = {0, 0};
     };
     const Case cases[] = {
         {{}, std::nullopt, std::nullopt, "", 0},
+        {{"--window", "405x720"}, std::nullopt, std::nullopt, "", 0, {405, 720}},
+        {{"--window=1280x720", "--frames=2"}, std::nullopt, std::nullopt, "", 2, {1280, 720}},
         {{"--data-dir", "d", "--environment", "e.json"}, "d", "e.json", "", 0},
         {{"--data-dir=d", "--environment=e.json"}, "d", "e.json", "", 0},
         {{"--screenshot", "s.png"}, std::nullopt, std::nullopt, "s.png", 30},
@@ -41,6 +45,7 @@ TEST(CommandLineTest, OptionsAndTheirValues) {
         EXPECT_EQ(options->Environment, c.environment);
         EXPECT_EQ(options->Screenshot, c.screenshot);
         EXPECT_EQ(options->Frames, c.frames);
+        EXPECT_EQ(std::pair(options->WindowWidth, options->WindowHeight), c.window);
     }
 }
 
@@ -57,6 +62,13 @@ TEST(CommandLineTest, RefusedCommandLinesSayWhyAndShowTheUsage) {
         {{"--frames=07"}, "not \"07\""},
         {{"--frames", "99999999999999999999"}, "not \"99999999999999999999\""},
         {{"--frames"}, "--frames needs a value"},
+        {{"--window", "405"}, "--window takes a size as WIDTHxHEIGHT in pixels, not \"405\""},
+        {{"--window=0x720"}, "not \"0x720\""},
+        {{"--window=405x"}, "not \"405x\""},
+        {{"--window=405x720x2"}, "not \"405x720x2\""},
+        {{"--window=-405x720"}, "not \"-405x720\""},
+        {{"--window=99999x720"}, "not \"99999x720\""},
+        {{"--window"}, "--window needs a value"},
         {{"--data-dir="}, "--data-dir needs a value"},
         {{"--environment"}, "--environment needs a value"},
         {{"--bogus"}, "Unknown option: --bogus"},

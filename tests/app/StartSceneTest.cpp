@@ -10,6 +10,7 @@
 #include "platform/render/Sprite.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/EventSystem.h"
+#include "platform/ui/ScrollRect.h"
 #include "platform/ui/ScriptedPointerInput.h"
 #include "tests/support/EngineFixture.h"
 #include "tests/support/TempDataFolder.h"
@@ -59,6 +60,72 @@ TEST_F(StartSceneTest, DrawsTheWorldItemsThenTheMenuOnTop) {
     EXPECT_LT(worldItem, panel);
     EXPECT_LT(panel, button);
     EXPECT_LT(button, label);
+}
+
+namespace {
+Platform::Engine::Rect ScreenRect(const GameObject& object) {
+    const auto corners = object.GetRectTransform()->GetWorldCorners();
+    return Platform::Engine::Rect::MinMax(corners[0].x, corners[0].y, corners[2].x, corners[2].y);
+}
+} // namespace
+
+// The strip's items are clipped to its viewport, which lies inside the strip's rim, wherever the strip is
+// scrolled; what the viewport hides cannot be touched.
+TEST_F(StartSceneTest, TheItemStripShowsItsItemsOnlyInsideItsRim) {
+    StepFrames(2);
+    auto& strip = *GameObject::Find("Items");
+    const auto frame = ScreenRect(strip);
+    const auto viewport = ScreenRect(strip.GetTransform().Find("Viewport")->GetGameObject());
+    EXPECT_GT(viewport.XMin(), frame.XMin());
+    EXPECT_LT(viewport.XMax(), frame.XMax());
+    EXPECT_GT(viewport.YMin(), frame.YMin());
+    EXPECT_LT(viewport.YMax(), frame.YMax());
+
+    auto* scroll = strip.GetComponent<Platform::Ui::ScrollRect>();
+    ASSERT_NE(scroll, nullptr);
+    for (const float position : {0.f, 0.5f, 1.f}) {
+        scroll->SetHorizontalNormalizedPosition(position);
+        StepFrames(2);
+        int items = 0;
+        float rightmost = 0.f;
+        for (const auto& command : renderer.Commands()) {
+            if (command.Name.rfind("art/item/", 0) != 0 || !command.Clip) {
+                continue;
+            }
+            ++items;
+            EXPECT_EQ(*command.Clip, viewport) << command;
+            EXPECT_TRUE(command.Bounds.Overlaps(viewport)) << "an item out of sight is not drawn: " << command;
+            rightmost = std::max(rightmost, command.Bounds.XMax());
+        }
+        EXPECT_GE(items, 4) << position;
+        if (position == 0.f) {
+            EXPECT_GT(rightmost, viewport.XMax()) << "an item runs on under the rim, clipped";
+        } else if (position == 1.f) {
+            EXPECT_LT(rightmost, viewport.XMax()) << "scrolled to the end, the last item stops inside the viewport";
+        }
+    }
+
+    // Scrolled to the start, the fifth item runs under the rim; a touch on the rim reaches the strip.
+    scroll->SetHorizontalNormalizedPosition(0.f);
+    StepFrames(2);
+    const Vector2 onTheRim{(viewport.XMax() + frame.XMax()) / 2.f, viewport.Center().y};
+    const auto hits = Platform::Ui::EventSystem::Current()->RaycastAll(onTheRim);
+    ASSERT_FALSE(hits.empty());
+    EXPECT_EQ(hits.front().Object()->Name(), "Items");
+}
+
+TEST_F(StartSceneTest, TheKeyHintSitsInsideTheMenuPanelClearOfItsRim) {
+    StepFrames(2);
+    const auto panel = ScreenRect(*GameObject::Find("Menu"));
+    const auto& commands = renderer.Commands();
+    const auto hint = std::find_if(commands.begin(), commands.end(),
+                                   [](const auto& command) { return command.Name == "F1: debug panel"; });
+    ASSERT_NE(hint, commands.end());
+    constexpr float rim = 12.f;
+    EXPECT_GT(hint->Bounds.XMin(), panel.XMin() + rim) << *hint;
+    EXPECT_LT(hint->Bounds.XMax(), panel.XMax() - rim) << *hint;
+    EXPECT_GT(hint->Bounds.YMin(), panel.YMin() + rim) << *hint;
+    EXPECT_LT(hint->Bounds.YMax(), panel.YMax() - rim) << *hint;
 }
 
 TEST_F(StartSceneTest, ThePlaceholderArtLoadsFromTheCatalogue) {

@@ -62,6 +62,9 @@ protected:
         StepFrames(3);
     }
 
+    // Long enough for a dialog to close and the next one in the queue to open (each fades its backdrop).
+    void SettleDialogs() { StepFrames(21, 1.0 / 30.0); }
+
     void Screenshot(const std::string& name) {
         if (renderer) {
             std::filesystem::create_directories(FG_TEST_OUTPUT_DIR);
@@ -113,7 +116,7 @@ std::vector<std::string> Titles(const std::vector<GameObject*>& dialogs) {
 }
 
 GameObject& CloseButtonOf(GameObject& dialog) {
-    return dialog.GetTransform().Find("Close")->GetGameObject();
+    return dialog.GetTransform().Find("Frame/Close")->GetGameObject();
 }
 
 } // namespace
@@ -123,7 +126,7 @@ TEST_F(StartScreenLoadingTest, NewsStacksAnImmediateDialogOverAQueuedOneAndTheQu
     auto dialogs = contexts.ProjectContainer().Resolve<Dialogs::DialogService>();
     auto appState = contexts.ProjectContainer().Resolve<AppState::IAppStateService>();
     Click("News");
-    StepFrames(10);
+    SettleDialogs();
     auto open = OpenDialogs();
     ASSERT_EQ(open.size(), 2u);
     EXPECT_EQ(::Titles(open), (Titles{"Notice board", "Daily gift"}));
@@ -140,7 +143,7 @@ TEST_F(StartScreenLoadingTest, NewsStacksAnImmediateDialogOverAQueuedOneAndTheQu
     const std::vector<Titles> afterEachClose = {{"Notice board"}, {"Next notice"}, {}};
     for (const auto& expected : afterEachClose) {
         Click(CloseButtonOf(*open.back()));
-        StepFrames(10);
+        SettleDialogs();
         open = OpenDialogs();
         ASSERT_EQ(::Titles(open), expected);
         if (expected == Titles{"Next notice"}) {
@@ -152,13 +155,61 @@ TEST_F(StartScreenLoadingTest, NewsStacksAnImmediateDialogOverAQueuedOneAndTheQu
     EXPECT_FALSE(appState->IsModal());
 }
 
+// While a dialog is open nothing behind it can be clicked: its backdrop covers the screen, dims it and
+// takes the click meant for Play or News; once every dialog is closed the screen behind works again.
+TEST_F(StartScreenLoadingTest, AnOpenDialogsBackdropTakesTheClicksMeantForTheScreenBehind) {
+    auto dialogs = contexts.ProjectContainer().Resolve<Dialogs::DialogService>();
+    auto& play = *GameObject::Find("PlayGame");
+    auto& news = *GameObject::Find("News");
+    ASSERT_NE(renderer, nullptr);
+    // The screen's corner shows the camera's background: green, dimmed once per open dialog.
+    const auto green = [this] { return renderer->ReadPixels().Pixels[1]; };
+    const int before = green();
+    Click(news);
+    SettleDialogs();
+    ASSERT_EQ(OpenDialogs().size(), 2u);
+    EXPECT_NEAR(green(), before / 4, 2);
+    const auto hits = Platform::Ui::EventSystem::Current()->RaycastAll(
+        Vector2{static_cast<float>(Screen::Width()) - 5.f, 5.f});
+    ASSERT_FALSE(hits.empty());
+    EXPECT_EQ(hits.front().Object()->Name(), "Backdrop") << "the top dialog's backdrop reaches the screen's corners";
+    EXPECT_EQ(hits.front().Object()->GetTransform().Parent()->GetGameObject().InstanceId(),
+              OpenDialogs().back()->InstanceId());
+
+    Click(news);
+    SettleDialogs();
+    EXPECT_EQ(OpenDialogs().size(), 2u);
+    EXPECT_EQ(dialogs->QueuedCount(), 1u) << "News was not asked again";
+    while (!OpenDialogs().empty()) {
+        Click(CloseButtonOf(*OpenDialogs().back()));
+        SettleDialogs();
+    }
+
+    // One dialog, clear of the Play button: the click on Play reaches only the backdrop.
+    contexts.ProjectContainer().Resolve<Dialogs::IDialogService>()->ShowInfoDialog(
+        "Notice", "Nothing behind me can be clicked.", "Close");
+    SettleDialogs();
+    ASSERT_EQ(OpenDialogs().size(), 1u);
+    EXPECT_NEAR(green(), before / 2, 2);
+    Click(play);
+    StepFrames(5);
+    EXPECT_EQ(SceneManager::ActiveScene().Name(), Fablegrove::App::StartScene);
+    ASSERT_EQ(OpenDialogs().size(), 1u);
+    Click(CloseButtonOf(*OpenDialogs().back()));
+    SettleDialogs();
+    EXPECT_EQ(green(), before);
+    Click(play);
+    StepFrames(5);
+    EXPECT_EQ(SceneManager::ActiveScene().Name(), Fablegrove::App::MainScene);
+}
+
 TEST_F(StartScreenLoadingTest, TheProjectContextShowsTheShortageDialogForACurrency) {
     auto balance = contexts.ProjectContainer().Resolve<Balance::BalanceService>();
     EXPECT_FALSE(balance->ValidateEnoughCurrency(Balance::CurrencyType::Energy, 5));
     auto dialogs = contexts.ProjectContainer().Resolve<Dialogs::IDialogService>();
     auto handle = dialogs->ShowDialog<Balance::NotEnoughCurrencyDialogView>(Balance::CurrencyType::Energy);
     ASSERT_NE(handle, nullptr);
-    StepFrames(10);
+    SettleDialogs();
     auto open = OpenDialogs();
     ASSERT_EQ(open.size(), 1u);
     auto* texts = open[0]->GetComponent<Dialogs::DialogTextView>();
@@ -166,7 +217,7 @@ TEST_F(StartScreenLoadingTest, TheProjectContextShowsTheShortageDialogForACurren
     EXPECT_EQ(texts->Description(), "Not enough Energy");
     Screenshot("not-enough-energy.png");
     Click(CloseButtonOf(*open[0]));
-    StepFrames(5);
+    SettleDialogs();
     EXPECT_TRUE(OpenDialogs().empty());
 }
 

@@ -13,8 +13,11 @@
 #include "platform/render/Text.h"
 #include "tests/support/EngineFixture.h"
 
+#include <array>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <tuple>
+#include <vector>
 
 namespace {
 
@@ -320,6 +323,78 @@ TEST_F(RenderSystemTest, ImageTypesSliceFillAndKeepAspect) {
     for (const auto& command : renderer.Commands()) {
         EXPECT_NE(command.Name, "empty");
     }
+}
+
+// A 100 x 100 sprite with borders left 20, bottom 30, right 10, top 40 drawn sliced at many sizes: the
+// corners keep their size, the edges stretch along their side, the centre both ways, and a rectangle
+// smaller than its borders shrinks them in proportion. Every cell shows its own part of the sprite.
+TEST_F(RenderSystemTest, SlicedImagesKeepTheirCornersAtEverySize) {
+    auto sprite = std::make_shared<Sprite>(*MakeSprite("panel", 100, 100));
+    sprite->BorderLeft = 20.f;
+    sprite->BorderBottom = 30.f;
+    sprite->BorderRight = 10.f;
+    sprite->BorderTop = 40.f;
+    // Texture coordinates of the cell edges, left to right and bottom to top (v runs down the texture).
+    const float us[4] = {0.f, 0.2f, 0.9f, 1.f};
+    const float vs[4] = {1.f, 0.7f, 0.4f, 0.f};
+
+    struct Case {
+        Vector2 size;
+        float multiplier;
+        // Cell edges from the rectangle's bottom-left corner.
+        std::array<float, 4> xs;
+        std::array<float, 4> ys;
+    };
+    const Case cases[] = {
+        {{300.f, 200.f}, 1.f, {0.f, 20.f, 290.f, 300.f}, {0.f, 30.f, 160.f, 200.f}},
+        {{100.f, 100.f}, 1.f, {0.f, 20.f, 90.f, 100.f}, {0.f, 30.f, 60.f, 100.f}},
+        {{820.f, 900.f}, 1.f, {0.f, 20.f, 810.f, 820.f}, {0.f, 30.f, 860.f, 900.f}},
+        // Thin in one direction only: the other keeps its borders.
+        {{300.f, 35.f}, 1.f, {0.f, 20.f, 290.f, 300.f}, {0.f, 15.f, 15.f, 35.f}},
+        // Exactly the borders: no centre.
+        {{30.f, 70.f}, 1.f, {0.f, 20.f, 20.f, 30.f}, {0.f, 30.f, 30.f, 70.f}},
+        // Smaller than the borders: they shrink to half.
+        {{15.f, 35.f}, 1.f, {0.f, 10.f, 10.f, 15.f}, {0.f, 15.f, 15.f, 35.f}},
+        // Twice the pixels per unit draws the borders half as wide.
+        {{300.f, 200.f}, 2.f, {0.f, 10.f, 295.f, 300.f}, {0.f, 15.f, 180.f, 200.f}},
+    };
+    auto& canvas = AddCanvas("canvas");
+    for (const auto& c : cases) {
+        auto& image = AddImage("panel", canvas, c.size);
+        image.Sprite = sprite;
+        image.Type = ImageType::Sliced;
+        image.PixelsPerUnitMultiplier = c.multiplier;
+        Step();
+        const Vector2 origin = Vector2{540.f, 960.f} - c.size / 2.f;
+        std::vector<std::tuple<Rect, Vector2, Vector2>> expected;
+        for (int row = 0; row < 3; ++row) {
+            for (int column = 0; column < 3; ++column) {
+                if (c.xs[column + 1] > c.xs[column] && c.ys[row + 1] > c.ys[row]) {
+                    expected.emplace_back(Rect::MinMax(origin.x + c.xs[column], origin.y + c.ys[row],
+                                                       origin.x + c.xs[column + 1], origin.y + c.ys[row + 1]),
+                                          Vector2{us[column], vs[row + 1]}, Vector2{us[column + 1], vs[row]});
+                }
+            }
+        }
+        std::vector<std::tuple<Rect, Vector2, Vector2>> drawn;
+        for (const auto& command : renderer.Commands()) {
+            drawn.emplace_back(command.Bounds, command.UvMin, command.UvMax);
+        }
+        EXPECT_EQ(drawn, expected) << c.size << " at " << c.multiplier << " times the pixels per unit";
+        Destroy(image.GetGameObject());
+        Step();
+    }
+
+    // Nothing to draw in an empty rectangle; a sprite without borders is drawn whole, as a simple image.
+    auto& empty = AddImage("empty", canvas, {0.f, 0.f});
+    empty.Sprite = sprite;
+    empty.Type = ImageType::Sliced;
+    auto& plain = AddImage("plain", canvas, {300.f, 200.f});
+    plain.Type = ImageType::Sliced;
+    Step();
+    ASSERT_EQ(renderer.Commands().size(), 1u);
+    EXPECT_EQ(Command("plain").Bounds, Rect(390.f, 860.f, 300.f, 200.f));
+    EXPECT_EQ(Command("plain").UvMax, (Vector2{1.f, 1.f}));
 }
 
 TEST_F(RenderSystemTest, RichTextDrawsStyledRunsInlineSpritesAndRecordsLinkRegions) {

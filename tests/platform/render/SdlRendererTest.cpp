@@ -128,6 +128,67 @@ TEST_F(SdlTest, OffscreenRendererScalesTheScreenToItsOutput) {
     EXPECT_EQ(LoadTextureFile(folder.File("nothing.png").string(), &error), nullptr);
 }
 
+// A 12 x 12 sprite with 4 pixel borders: red corners, green edges, a blue centre, drawn sliced at one
+// screen pixel per output pixel over a rectangle far larger than the sprite.
+TEST_F(SdlTest, SlicedImagesDrawTheirCornersPixelForPixelWithoutSeams) {
+    Screen::SetResolution(300, 200);
+    auto renderer = SdlRenderer::Offscreen(300, 200);
+    RenderSystem system(*renderer);
+    auto texture = std::make_shared<Texture>();
+    texture->Name = "frame";
+    texture->Width = texture->Height = 12;
+    for (int y = 0; y < 12; ++y) {
+        for (int x = 0; x < 12; ++x) {
+            const int edges = (x < 4 || x >= 8 ? 1 : 0) + (y < 4 || y >= 8 ? 1 : 0);
+            const std::array<std::uint8_t, 4> pixel = edges == 2   ? std::array<std::uint8_t, 4>{255, 0, 0, 255}
+                                                      : edges == 1 ? std::array<std::uint8_t, 4>{0, 255, 0, 255}
+                                                                   : std::array<std::uint8_t, 4>{0, 0, 255, 255};
+            texture->Pixels.insert(texture->Pixels.end(), pixel.begin(), pixel.end());
+        }
+    }
+    auto sprite = std::make_shared<Sprite>();
+    sprite->Name = "frame";
+    sprite->SourceTexture = texture;
+    sprite->Region = Rect(0.f, 0.f, 12.f, 12.f);
+    sprite->BorderLeft = sprite->BorderBottom = sprite->BorderRight = sprite->BorderTop = 4.f;
+
+    auto& cameraObject = GameObject::Create("camera");
+    cameraObject.AddComponent<Camera>().SetBackgroundColor(Color::Black());
+    auto& canvas = GameObject::Create<RectTransform>("canvas");
+    canvas.AddComponent<Canvas>();
+    auto& panel = GameObject::Create<RectTransform>("panel", canvas);
+    // 220 x 140 from (40, 30) to (260, 170) in output pixels (y down).
+    panel.GetRectTransform()->SetSizeDelta({220.f, 140.f});
+    auto& image = panel.AddComponent<Image>();
+    image.Sprite = sprite;
+    image.Type = ImageType::Sliced;
+    Step();
+    const Texture frame = renderer->ReadPixels();
+
+    const std::array<int, 4> red{255, 0, 0, 255}, green{0, 255, 0, 255}, blue{0, 0, 255, 255};
+    for (const auto& [x, y] : {std::pair{40, 30}, {43, 33}, {256, 30}, {259, 166}, {40, 169}}) {
+        EXPECT_EQ(PixelAt(frame, x, y), red) << "corner pixel " << x << "," << y;
+    }
+    for (const auto& [x, y] : {std::pair{45, 31}, {254, 168}, {41, 35}, {258, 164}}) {
+        EXPECT_EQ(PixelAt(frame, x, y), green) << "edge pixel " << x << "," << y;
+    }
+    EXPECT_EQ(PixelAt(frame, 39, 100)[1], 0) << "nothing left of the rectangle";
+    EXPECT_EQ(PixelAt(frame, 260, 100)[1], 0) << "nothing right of it";
+    // Across the middle: four edge pixels on each side and the centre between them, no gap anywhere.
+    for (int x = 40; x < 260; ++x) {
+        const auto pixel = PixelAt(frame, x, 100);
+        EXPECT_EQ(pixel[3], 255) << x;
+        if (x < 44 || x >= 256) {
+            EXPECT_EQ(pixel, green) << x;
+        } else if (x >= 46 && x < 254) {
+            EXPECT_EQ(pixel, blue) << x;
+        }
+    }
+    for (int y = 30; y < 170; ++y) {
+        EXPECT_NE(PixelAt(frame, 150, y), (std::array<int, 4>{0, 0, 0, 255})) << "gap at row " << y;
+    }
+}
+
 TEST_F(SdlTest, GameWindowRunsFramesHeadlessTurnsClicksIntoPointerEventsAndWritesTheScreenshot) {
     GameWindowOptions options;
     options.ScreenWidth = 108;
@@ -176,6 +237,34 @@ TEST_F(SdlTest, GameWindowRunsFramesHeadlessTurnsClicksIntoPointerEventsAndWrite
 
     Application::Quit();
     EXPECT_FALSE(window.PumpEvents());
+}
+
+TEST_F(SdlTest, TheDebugPanelStaysInsideTheWindowAtEverySize) {
+    struct Case {
+        int width;
+        int height;
+        bool fullSize;
+    };
+    // The panel opens at 420 x 520 where that fits, and never reaches past the window's edges.
+    const Case cases[] = {{1080, 1920, true}, {405, 720, false}, {1280, 720, true}, {300, 200, false}};
+    for (const auto& c : cases) {
+        GameWindowOptions options;
+        options.WindowWidth = c.width;
+        options.WindowHeight = c.height;
+        GameWindow window(engine, options);
+        EXPECT_EQ(Screen::Width(), 1080) << "the screen keeps its size in any window";
+        EXPECT_FALSE(window.DebugPanelBounds().has_value());
+        window.SetDebugPanelVisible(true);
+        ASSERT_TRUE(window.RunFrame(1.0 / 60.0));
+        ASSERT_TRUE(window.RunFrame(1.0 / 60.0));
+        const auto bounds = window.DebugPanelBounds();
+        ASSERT_TRUE(bounds.has_value()) << c.width << "x" << c.height;
+        EXPECT_GE(bounds->XMin(), 0.f) << c.width << "x" << c.height;
+        EXPECT_GE(bounds->YMin(), 0.f) << c.width << "x" << c.height;
+        EXPECT_LE(bounds->XMax(), static_cast<float>(c.width)) << c.width << "x" << c.height;
+        EXPECT_LE(bounds->YMax(), static_cast<float>(c.height)) << c.width << "x" << c.height;
+        EXPECT_EQ(bounds->width == 420.f && bounds->height == 520.f, c.fullSize) << c.width << "x" << c.height;
+    }
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "platform/engine/Camera.h"
 #include "platform/engine/CanvasGroup.h"
+#include "platform/render/RectMask.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/ui/BoxCollider2D.h"
 #include "platform/ui/Button.h"
@@ -76,6 +77,44 @@ TEST_F(RaycastTest, SkippedGraphicsLetThePointerThroughToWhatLiesBelow) {
     panel.AddComponent<CanvasGroup>().SetInteractable(false);
     input->Click(point);
     EXPECT_EQ(clicks, 0) << "the button is hit but not interactable";
+}
+
+// A scrolled strip: the part of an item its viewport's mask hides lies over a button beside the strip.
+TEST_F(RaycastTest, WhatAMaskHidesCannotBeHitAndThePointerReachesWhatLiesBelow) {
+    auto& canvas = MakeCanvas("canvas");
+    MakeBox(canvas, "button", {200, 0, 100, 100});
+    auto& viewport = MakeBox(canvas, "viewport", {0, 0, 200, 100});
+    auto& mask = viewport.AddComponent<Platform::Render::RectMask>();
+    MakeBox(viewport, "item", {150, 0, 100, 100});
+    auto& nested = MakeBox(viewport, "nested canvas", {0, 0, 300, 100});
+    nested.GetComponent<Platform::Render::Image>()->RaycastTarget = false;
+    nested.AddComponent<Canvas>();
+    nested.AddComponent<GraphicRaycaster>();
+    MakeBox(nested, "in nested canvas", {250, 0, 50, 100});
+
+    struct Case {
+        float padding;
+        Vector2 point;
+        std::vector<std::string> hits;
+    };
+    const Case cases[] = {
+        {0.f, {175, 50}, {"item", "viewport"}},
+        {0.f, {225, 50}, {"button"}},
+        {0.f, {275, 50}, {"button"}},
+        {0.f, {199, 50}, {"item", "viewport"}},
+        // The padding pulls the mask's edges in; the viewport's own image is not clipped by its own mask.
+        {30.f, {175, 50}, {"viewport"}},
+        {30.f, {165, 50}, {"item", "viewport"}},
+        {30.f, {100, 20}, {"viewport"}},
+    };
+    for (const auto& c : cases) {
+        mask.Padding = c.padding;
+        EXPECT_EQ(Names(eventSystem->RaycastAll(c.point)), c.hits) << "padding " << c.padding << " at " << c.point;
+    }
+
+    mask.SetEnabled(false);
+    EXPECT_THAT(Names(eventSystem->RaycastAll(Vector2{275, 50})), ElementsAre("in nested canvas", "button"));
+    EXPECT_THAT(Names(eventSystem->RaycastAll(Vector2{225, 50})), ElementsAre("item", "button"));
 }
 
 TEST_F(RaycastTest, ARotatedRectangleIsHitOnlyInsideItsOwnShape) {
