@@ -229,7 +229,7 @@ TEST_F(BuilderServiceTest, AFailedOrCancelledPurchaseReachesTheCallerAndChangesN
     }
 }
 
-TEST_F(BuilderServiceTest, CollectingHandsTheReplyToTheRewardsMovesOnAndPreloadsTheLocationAfterTheNext) {
+TEST_F(BuilderServiceTest, CollectingHandsTheReplyToTheRewardsMovesOnAndPreloadsTheLocationAfterTheNewOne) {
     constexpr const char* ThreeLocations = R"({"locations":[
         {"id":"forest","milestones":[{"id":"camp","blocks":[{"id":"tent","buildPrice":{"type":"star","value":5}}]}]},
         {"id":"lake","asset":"Locations/Lake","milestones":[{"id":"dock","blocks":[{"id":"pier"}]}]},

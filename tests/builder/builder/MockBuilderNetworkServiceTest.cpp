@@ -183,6 +183,8 @@ TEST_F(MockBuilderNetworkServiceTest, ABuiltLocationIsCollectedOnceAndTheNextOne
     Build("forest", "camp", "tent");
     Build("forest", "camp", "fire");
     Build("forest", "bridge", "planks");
+    // No model took these replies, so the configuration's own flags are all unset: the state file decides.
+    EXPECT_FALSE(Reply(twin->GetDataAsync({})).Config->Locations()[0]->IsCompleted());
     const auto forest = Collect("forest");
     EXPECT_EQ(ActiveOf(forest.ActiveLocation), R"({"id":"lake","milestones":{},"isRewardCollected":false})");
     EXPECT_EQ(forest.Balance->CurrencyStates.at(CurrencyType::Star).Value(), 120) << "the location's 100 stars";
