@@ -10,18 +10,15 @@
 #include "framework/common/bases/CommonMonoInstaller.h"
 #include "framework/common/storage/DefaultJsonSerializer.h"
 #include "framework/common/storage/LocalStorage.h"
-#include "framework/common/bases/ProjectContextSettings.h"
 #include "framework/customtime/CustomTimeMonoInstaller.h"
 #include "platform/debugpanel/DebugPanel.h"
 #include "platform/di/Context.h"
 #include "platform/di/DiContainer.h"
 #include "platform/di/Instantiator.h"
 #include "platform/engine/GameObject.h"
-#include "platform/engine/Scene.h"
-#include "platform/engine/SceneManager.h"
-#include "platform/engine/Templates.h"
 #include "presentation/dialogs/DialogMonoInstaller.h"
 #include "tests/economy/inventory/InventoryFakes.h"
+#include "tests/framework/common/bases/ProjectContextTest.h"
 #include "tests/framework/fakes/FakeAnalyticsService.h"
 #include "tests/framework/fakes/FakeGameClock.h"
 #include "tests/support/EngineFixture.h"
@@ -30,7 +27,6 @@
 
 #include <gtest/gtest.h>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -131,54 +127,29 @@ public:
     }
 };
 
-class InventoryInstallerTest : public Platform::Testing::EngineTest {
+class InventoryInstallerTest : public Fablegrove::Testing::ProjectContextTest {
 protected:
     InventoryInstallerTest() {
-        Platform::Engine::Templates::Register("ProjectContext", [] {
-            auto root = GameObject::CreateDetached("Installers");
-            root->AddComponent<Platform::Di::ProjectContext>().Installers.push_back(
-                std::make_shared<FakeBoardInstaller>());
-            root->AddComponent<Common::CommonMonoInstaller>();
-            root->AddComponent<Analytics::AnalyticsMonoInstaller>();
-            root->AddComponent<CustomTime::CustomTimeMonoInstaller>();
-            root->AddComponent<Orchestration::OrchestrationMonoInstaller>();
-            root->AddComponent<Dialogs::DialogMonoInstaller>();
-            root->AddComponent<Network::NetworkMonoInstaller>();
-            root->AddComponent<InventoryInstaller>();
-            return root;
+        RegisterProjectContext([](GameObject& root, Platform::Di::ProjectContext& context) {
+            context.Installers.push_back(std::make_shared<FakeBoardInstaller>());
+            root.AddComponent<Common::CommonMonoInstaller>();
+            root.AddComponent<Analytics::AnalyticsMonoInstaller>();
+            root.AddComponent<CustomTime::CustomTimeMonoInstaller>();
+            root.AddComponent<Orchestration::OrchestrationMonoInstaller>();
+            root.AddComponent<Dialogs::DialogMonoInstaller>();
+            root.AddComponent<Network::NetworkMonoInstaller>();
+            root.AddComponent<InventoryInstaller>();
         });
     }
-
-    Platform::Di::DiContainer& Load(bool production) {
-        Platform::Engine::SceneManager::RegisterScene("Test", [production](Platform::Engine::Scene&) {
-            GameObject::Create("Settings")
-                .AddComponent<Common::ProjectContextSettings>()
-                .IsProductionProjectContextRequired = production;
-        });
-        Platform::Engine::SceneManager::LoadScene("Test");
-        return runtime->ProjectContainer();
-    }
-
-    Platform::Testing::TempDataFolder data;
-    std::optional<Platform::Di::ContextRuntime> runtime{std::in_place, engine};
 };
 
 TEST_F(InventoryInstallerTest, ProductionBindsTheBagAndTheRealServer) {
-    auto& project = Load(true);
-    auto service = project.Resolve<InventoryService>();
-    EXPECT_EQ(project.Resolve<IInventoryService>().get(), static_cast<IInventoryService*>(service.get()));
-    auto model = project.Resolve<InventoryModel>();
-    EXPECT_EQ(project.Resolve<IInventoryModel>().get(), static_cast<IInventoryModel*>(model.get()));
-    EXPECT_NE(std::dynamic_pointer_cast<InventoryNetworkService>(project.Resolve<IInventoryNetworkService>()), nullptr);
-    EXPECT_EQ(project.TryResolve<InventoryNetworkService>(), nullptr) << "bound under its interface only";
-    EXPECT_NO_THROW(service->CancelWithService()) << "initialised with the context";
+    ExpectFeatureBindings<InventoryService, IInventoryService, InventoryModel, IInventoryModel,
+                          InventoryNetworkService, IInventoryNetworkService>(Load(true));
 }
 
 TEST_F(InventoryInstallerTest, OutsideProductionThereIsNoBag) {
-    auto& project = Load(false);
-    EXPECT_EQ(project.TryResolve<IInventoryService>(), nullptr);
-    EXPECT_EQ(project.TryResolve<IInventoryModel>(), nullptr);
-    EXPECT_EQ(project.TryResolve<IInventoryNetworkService>(), nullptr);
+    ExpectNothingBound<IInventoryService, IInventoryModel, IInventoryNetworkService>(Load(false));
 }
 
 } // namespace

@@ -6,20 +6,14 @@
 #include "flow/orchestration/OrchestrationMonoInstaller.h"
 #include "framework/analytics/AnalyticsMonoInstaller.h"
 #include "framework/common/bases/CommonMonoInstaller.h"
-#include "framework/common/bases/ProjectContextSettings.h"
 #include "platform/di/Context.h"
 #include "platform/di/DiContainer.h"
 #include "platform/engine/GameObject.h"
-#include "platform/engine/Scene.h"
-#include "platform/engine/SceneManager.h"
-#include "platform/engine/Templates.h"
 #include "presentation/dialogs/DialogMonoInstaller.h"
-#include "tests/support/EngineFixture.h"
-#include "tests/support/TempDataFolder.h"
+#include "tests/framework/common/bases/ProjectContextTest.h"
 
 #include <gtest/gtest.h>
 #include <memory>
-#include <optional>
 
 namespace Quillmoor::Fablegrove::Network::Testing {
 namespace {
@@ -27,35 +21,19 @@ namespace {
 using namespace Platform::Engine;
 
 // The project context as the game builds it, with the server access and the consent step.
-class NetworkInstallersTest : public Platform::Testing::EngineTest {
+class NetworkInstallersTest : public Fablegrove::Testing::ProjectContextTest {
 protected:
     NetworkInstallersTest() {
-        Templates::Register("ProjectContext", [] {
-            auto root = GameObject::CreateDetached("Installers");
-            root->AddComponent<Platform::Di::ProjectContext>();
-            root->AddComponent<Common::CommonMonoInstaller>();
-            root->AddComponent<Analytics::AnalyticsMonoInstaller>();
-            root->AddComponent<Orchestration::OrchestrationMonoInstaller>();
-            root->AddComponent<Dialogs::DialogMonoInstaller>();
-            root->AddComponent<NetworkMonoInstaller>();
-            root->AddComponent<Consent::ConsentMonoInstaller>().ConsentDialogReference =
+        RegisterProjectContext([](GameObject& root, Platform::Di::ProjectContext&) {
+            root.AddComponent<Common::CommonMonoInstaller>();
+            root.AddComponent<Analytics::AnalyticsMonoInstaller>();
+            root.AddComponent<Orchestration::OrchestrationMonoInstaller>();
+            root.AddComponent<Dialogs::DialogMonoInstaller>();
+            root.AddComponent<NetworkMonoInstaller>();
+            root.AddComponent<Consent::ConsentMonoInstaller>().ConsentDialogReference =
                 Platform::Assets::AssetReference("ConsentDialog");
-            return root;
         });
     }
-
-    Platform::Di::DiContainer& Load(bool production) {
-        SceneManager::RegisterScene("Test", [production](Scene&) {
-            GameObject::Create("Settings")
-                .AddComponent<Common::ProjectContextSettings>()
-                .IsProductionProjectContextRequired = production;
-        });
-        SceneManager::LoadScene("Test");
-        return runtime->ProjectContainer();
-    }
-
-    Platform::Testing::TempDataFolder data;
-    std::optional<Platform::Di::ContextRuntime> runtime{std::in_place, engine};
 };
 
 TEST_F(NetworkInstallersTest, ProductionBindsBothClientsAndTheConsentStep) {

@@ -1,0 +1,17 @@
+#include "builder/builder/BuilderMonoInstaller.h"
+
+#include "builder/builder/BuilderModel.h"
+#include "builder/builder/BuilderNetworkService.h"
+#include "builder/builder/BuilderService.h"
+#include "framework/analytics/IAnalyticsService.h"
+#include "platform/di/DiContainer.h"
+
+namespace Quillmoor::Fablegrove::Builder {
+
+void BuilderMonoInstaller::InstallProductionBindings() {
+    Container().BindInterfacesTo<BuilderNetworkService>().AsSingle();
+    Container().BindInterfacesAndSelfTo<BuilderModel>().AsSingle();
+    Container().BindInterfacesAndSelfTo<BuilderService>().AsSingle();
+}
+
+} // namespace Quillmoor::Fablegrove::Builder

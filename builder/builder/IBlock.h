@@ -1,0 +1,14 @@
+#pragma once
+
+#include "builder/builder/IEntity.h"
+#include "economy/balance/ICurrencyValue.h"
+
+namespace Quillmoor::Fablegrove::Builder {
+
+class IBlock : public IEntity {
+public:
+    // Stars in the shipped content; any currency is accepted.
+    virtual const Balance::ICurrencyValue& BuildPrice() const = 0;
+};
+
+} // namespace Quillmoor::Fablegrove::Builder
