@@ -53,6 +53,17 @@ public:
             std::move(path), std::nullopt, std::move(cancellationToken), httpRequestMethod, retriesCount);
     }
 
+    template <class TRequest, class TResponse>
+    Platform::Tasks::Task<TResponse>
+    SendApiRequestWithReplyAsync(std::string path, const TRequest& request,
+                                 Platform::Tasks::CancellationToken cancellationToken = {},
+                                 HttpMethod httpRequestMethod = HttpMethod::Post,
+                                 int retriesCount = Common::UnlimitedRetries) {
+        return SendTypedAsync<TResponse, EmptyReply::IsFailure>(std::move(path), Platform::Json::Serialize(request),
+                                                                std::move(cancellationToken), httpRequestMethod,
+                                                                retriesCount);
+    }
+
     // Reads one reply's text; throws when it cannot be read, which counts as a failed send.
     using ReplyReader = std::function<void(const std::optional<std::string>& text)>;
 
