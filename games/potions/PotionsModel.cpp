@@ -1,5 +1,6 @@
 #include "games/potions/PotionsModel.h"
 
+#include "games/common/BoosterUses.h"
 #include "platform/engine/Random.h"
 
 #include <algorithm>
@@ -11,20 +12,16 @@ const std::shared_ptr<const Potion>& PotionsModel::DefaultPotion() {
     return potion;
 }
 
-std::int32_t PotionsModel::FreeLeft(std::int32_t freeUses, std::int32_t used) {
-    return std::max(0, freeUses - used);
-}
-
 std::int32_t PotionsModel::FreeUndoLeft() const {
-    return _config ? FreeLeft(_config->FreeUndoUsesPerSession, _undoUsed) : 0;
+    return _config ? Common::FreeUsesLeft(_config->FreeUndoUsesPerSession, _undoUsed) : 0;
 }
 
 std::int32_t PotionsModel::FreeRestartLeft() const {
-    return _config ? FreeLeft(_config->FreeRestartUsesPerSession, _restartUsed) : 0;
+    return _config ? Common::FreeUsesLeft(_config->FreeRestartUsesPerSession, _restartUsed) : 0;
 }
 
 std::int32_t PotionsModel::FreeAddFlaskLeft() const {
-    return _config ? FreeLeft(_config->FreeAddFlaskUsesPerSession, _addFlaskUsed) : 0;
+    return _config ? Common::FreeUsesLeft(_config->FreeAddFlaskUsesPerSession, _addFlaskUsed) : 0;
 }
 
 std::optional<Balance::CurrencyValue> PotionsModel::UndoPrice() const {

@@ -84,7 +84,6 @@ private:
     void AppendFlask(Flask flask);
     void UpdateSummary(std::int32_t index);
     std::shared_ptr<const IPotion> ResolvePotion(std::int32_t potionIndex) const;
-    static std::int32_t FreeLeft(std::int32_t freeUses, std::int32_t used);
 
     std::vector<Flask> _flasks;
     std::vector<FlaskSummary> _flaskCache;
