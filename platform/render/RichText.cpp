@@ -1,5 +1,7 @@
 #include "platform/render/RichText.h"
 
+#include "platform/engine/HtmlColor.h"
+
 #include <charconv>
 #include <optional>
 #include <ostream>
@@ -26,38 +28,13 @@ std::string_view Unquote(std::string_view s) {
     return s;
 }
 
-std::optional<int> HexDigit(char c) {
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    return std::nullopt;
-}
-
+// Rich text takes only the long forms, "#RRGGBB" and "#RRGGBBAA".
 std::optional<Engine::Color> ParseHexColor(std::string_view value) {
     value = Unquote(value);
-    if (value.empty() || value.front() != '#') {
+    if (value.empty() || value.front() != '#' || (value.size() != 7 && value.size() != 9)) {
         return std::nullopt;
     }
-    value.remove_prefix(1);
-    if (value.size() != 6 && value.size() != 8) {
-        return std::nullopt;
-    }
-    int bytes[4] = {0, 0, 0, 255};
-    for (std::size_t i = 0; i < value.size(); i += 2) {
-        auto high = HexDigit(value[i]);
-        auto low = HexDigit(value[i + 1]);
-        if (!high || !low) {
-            return std::nullopt;
-        }
-        bytes[i / 2] = *high * 16 + *low;
-    }
-    return Engine::Color::FromBytes(bytes[0], bytes[1], bytes[2], bytes[3]);
+    return Engine::ParseHtmlColor(value);
 }
 
 std::optional<float> ParseSize(std::string_view value, float current) {

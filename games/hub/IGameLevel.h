@@ -1,0 +1,18 @@
+#pragma once
+
+#include "games/hub/GameReward.h"
+
+namespace Quillmoor::Fablegrove::Games {
+
+// One level's entry in a game's reward table.
+class IGameLevel {
+public:
+    virtual ~IGameLevel() = default;
+
+    // This level closes a group of levels that the lost dialog shows together.
+    virtual bool HasExtendedReward() const = 0;
+    // What winning this level pays.
+    virtual const GameReward& Reward() const = 0;
+};
+
+} // namespace Quillmoor::Fablegrove::Games
