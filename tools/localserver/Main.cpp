@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <exception>
 #include <pthread.h>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -55,8 +56,10 @@ int main(int argc, char** argv) {
         if (port <= 0) {
             return Fail("127.0.0.1:" + std::to_string(options->port) + " cannot be bound (in use?)");
         }
-        log.Line("Data folder " + options->dataDir.string() + ", assets " + options->assetsDir.string() +
-                 ", tokens last " + std::to_string(options->tokenLifetimeSeconds) + " s");
+        std::ostringstream started;
+        started << "Data folder " << options->dataDir.string() << ", assets " << options->assetsDir.string()
+                << ", tokens last " << options->tokenLifetimeSeconds << " s";
+        log.Line(started.str());
         for (const auto& fault : options->faults) {
             log.Line("Fault " + fault.text);
         }
