@@ -56,7 +56,14 @@ LocalServerProcess::LocalServerProcess(std::vector<std::string> arguments, std::
 
 LocalServerProcess::~LocalServerProcess() {
     Stop();
+    // The server's log stays for a look: build/<preset>/test-output/localserver/<suite>.<test>.log.
     std::error_code ignored;
+    if (const auto* test = ::testing::UnitTest::GetInstance()->current_test_info()) {
+        const auto folder = std::filesystem::path(FG_TEST_OUTPUT_DIR) / "localserver";
+        std::filesystem::create_directories(folder, ignored);
+        std::filesystem::copy_file(_output, folder / (std::string(test->test_suite_name()) + "." + test->name() + ".log"),
+                                   std::filesystem::copy_options::overwrite_existing, ignored);
+    }
     std::filesystem::remove_all(_scratch, ignored);
 }
 

@@ -13,8 +13,9 @@
 namespace Fablegrove::LocalServer::Testing {
 
 // The built fablegrove-server as a child process on a free port, with a data folder of its own that lasts
-// as long as this object (so a restart keeps it). Its output goes to a file the test can read; the
-// process is stopped when this object goes, and dies with the test process if that ends first.
+// as long as this object (so a restart keeps it). Its output goes to a file the test can read, kept in the
+// build's test-output/localserver folder afterwards; the process is stopped when this object goes, and
+// dies with the test process if that ends first.
 class LocalServerProcess {
 public:
     // `arguments` come after --port 0, --data-dir and --assets.

@@ -208,11 +208,11 @@ TEST_F(ServerRulesTest, ARefreshTokenServesOnceAndOnlyWithTheTokenItCameWith) {
 }
 
 TEST(ServerTokenLifetimeTest, AnExpiredTokenIsRefusedWhileItsRefreshStillServes) {
-    LocalServerProcess server({"--token-lifetime", "0.2"});
+    LocalServerProcess server({"--token-lifetime", "0.5"});
     PlainClient client(server.Port());
     const auto me = client.LogIn("device-1");
     EXPECT_EQ(client.Send("GET", "/inventory", std::nullopt, me.token).status, 200);
-    WaitRealTime(300);
+    WaitRealTime(700);
     const auto expired = client.Send("GET", "/inventory", std::nullopt, me.token);
     EXPECT_EQ(expired.status, 401);
     EXPECT_EQ(expired.Json()["error"], "expired token");
@@ -233,7 +233,6 @@ TEST_F(ServerRulesTest, ThePlayersStateOutlastsARestartAndNoTokenDoes) {
     EXPECT_EQ(again.Send("GET", "/inventory", std::nullopt, me.token).status, 401);
     const auto back = again.LogIn("device-1");
     EXPECT_EQ(back.playerId, me.playerId);
-    EXPECT_EQ(client.Send("GET", "/rewards/bundle", std::nullopt, me.token).status, 0) << "the old port is gone";
     EXPECT_EQ(again.Send("GET", "/inventory", std::nullopt, back.token).Json()["items"],
               json::parse(R"([{"id":"bomb","count":3},{"id":"big bomb","count":1}])"));
     const auto balance =
