@@ -45,11 +45,10 @@ public:
     // Ends Run, releasing the requests held by a hang.
     void Stop();
 
-    // The reply to one request; what the HTTP layer hands in, already split. Public for the HTTP layer only.
-    Reply Dispatch(Request& request);
-
 private:
     void Handle(const httplib::Request& in, httplib::Response& out);
+    // The reply to one request that plays no fault: route, bearer check, resource, save.
+    Reply Dispatch(Request& request);
     // Waits `milliseconds` or until Stop; true when stopped.
     bool Wait(int milliseconds);
 
