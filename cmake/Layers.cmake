@@ -11,7 +11,12 @@
 #   FG_LAYER_TOP: it may include what that row names, the top row may include it, and it is built into a
 #   library like the other game folders;
 # - tests/<folder> may include what <folder> may include, the tests of those folders and tests/support;
-#   a row under tests/<folder> (the fakes) narrows what that folder may include.
+#   a row under tests/<folder> (the fakes) narrows what that folder may include, and a row for
+#   tests/<folder> itself replaces the rule.
+#
+# `tools` holds development programs that stand apart from the game: they include no game folder and no
+# platform library, build their own executables from their own CMakeLists.txt, and are tested from
+# outside (tests/tools starts them as processes and may use the game's client code to talk to them).
 set(FG_LAYERS
   "platform/core:"
   "platform/tasks:        platform/core"
@@ -35,7 +40,9 @@ set(FG_LAYERS
   "app:                   economy"
   "bench:                 economy tests/framework/fakes"
   "tests/support:         platform/engine"
-  "tests/framework/fakes: framework")
+  "tests/framework/fakes: framework"
+  "tools:"
+  "tests/tools:           economy tests/economy tests/flow tests/support")
 set(FG_LAYER_TOP app)
 
 # Sources and headers, the files whose includes count.
@@ -139,13 +146,14 @@ function(fg_layer_row_of path out)
 endfunction()
 
 # fg_layer_target(FOLDER OUT): the build target of a folder's row; nothing for the tests' folders but
-# tests/support, whose headers need no library of their own.
+# tests/support, whose headers need no library of their own, and nothing for tools/, whose programs are
+# no library of the game.
 function(fg_layer_target folder out)
   if(folder MATCHES "^platform/(.+)$")
     set(${out} platform_${CMAKE_MATCH_1} PARENT_SCOPE)
   elseif(folder STREQUAL "tests/support")
     set(${out} fg_test_support PARENT_SCOPE)
-  elseif(folder MATCHES "^tests/")
+  elseif(folder MATCHES "^tests/" OR folder MATCHES "^tools(/|$)")
     set(${out} "" PARENT_SCOPE)
   else()
     set(${out} fablegrove_${folder} PARENT_SCOPE)
@@ -277,7 +285,9 @@ function(fg_layers_load root binary_dir)
       endforeach()
     endforeach()
     list(REMOVE_DUPLICATES deps)
-    _fg_layer_add("tests/${top}" "${deps}")
+    if(NOT "tests/${top}" IN_LIST rows)
+      _fg_layer_add("tests/${top}" "${deps}")
+    endif()
   endforeach()
   set(FG_LAYER_TOP_FOLDERS "${tops}" PARENT_SCOPE)
   set(FG_LAYER_NEW_FOLDERS "${new}" PARENT_SCOPE)

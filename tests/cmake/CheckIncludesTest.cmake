@@ -39,6 +39,14 @@ tests/framework/fakes/FakeClock.h | #include "tests/support/Fixture.h"          
 bench/BagBench.cpp                | #include "tests/framework/fakes/FakeClock.h"    | ok
 bench/BagBench.cpp                | #include "tests/support/Fixture.h"              | bench may not use tests/support
 tests/support/Fixture.h           | #include "framework/logging/Log.h"              | tests/support may not use framework
+tools/server/Server.cpp           | #include "tools/server/Router.h"                | ok
+tools/server/Server.cpp           | #include <httplib.h>                            | ok
+tools/server/Server.cpp           | #include "platform/core/Event.h"                | tools may not use platform/core
+tools/server/Server.cpp           | #include "flow/network/Api.h"                   | tools may not use flow
+tests/tools/ServerTest.cpp        | #include "economy/inventory/Bag.h"              | ok
+tests/tools/ServerTest.cpp        | #include "tests/flow/ApiTest.h"                 | ok
+tests/tools/ServerTest.cpp        | #include "tools/server/Router.h"                | tests/tools may not use tools
+app/GameSetup.cpp                 | #include "tools/server/Router.h"                | app may not use tools
 ]])
 
 set(tree "${WORK_DIR}/tree")

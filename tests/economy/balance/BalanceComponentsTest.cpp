@@ -122,15 +122,8 @@ protected:
         DebugPanel::Create();
         container.Bind<CustomTime::API::IGameClock>().FromInstance(
             std::make_shared<Fablegrove::Testing::FakeGameClock>(Start));
-        container.Bind<Analytics::IAnalyticsService>().FromInstance(
-            std::make_shared<Fablegrove::Testing::FakeAnalyticsService>());
-        auto* owner = &container;
-        container.Bind<Platform::Di::Instantiator>()
-            .FromMethod([owner](const Platform::Di::InjectContext&) {
-                return std::make_shared<Platform::Di::Instantiator>(*owner);
-            })
-            .AsSingle();
-        container.Bind<Network::IApiRequestService>().FromInstance(api);
+        BindNetworkDependencies(container);
+        container.Bind<Platform::Di::Instantiator>().FromInstance(std::make_shared<Platform::Di::Instantiator>(container));
         BalanceMonoInstaller::Install(container);
         container.ResolveRoots();
         container.Initialize();

@@ -26,9 +26,7 @@ constexpr const char* Bag = R"({"items":[{"id":"bomb","count":2},{"id":"rocket",
 class InventoryNetworkServiceTest : public Network::Testing::NetworkTest {
 protected:
     InventoryNetworkServiceTest() {
-        container.Bind<Analytics::IAnalyticsService>().FromInstance(
-            std::make_shared<Fablegrove::Testing::FakeAnalyticsService>());
-        container.Bind<Network::ApiRequestService>().FromInstance(api);
+        BindNetworkDependencies(container);
         container.BindInterfacesTo<InventoryNetworkService>().AsSingle();
         container.ResolveRoots();
         container.Initialize();

@@ -25,9 +25,7 @@ using NetworkServiceTest = NetworkTest;
 TEST_F(NetworkServiceTest, ReachesTheGameServerThroughTheInjectedClient) {
     server.Script("/api/books/b%201", {Reply{.body = R"({"id":"b 1","pages":4})"}});
     Platform::Di::DiContainer container;
-    container.Bind<Analytics::IAnalyticsService>().FromInstance(
-        std::make_shared<Fablegrove::Testing::FakeAnalyticsService>());
-    container.Bind<ApiRequestService>().FromInstance(api);
+    BindNetworkDependencies(container);
     container.Bind<BookNetworkService, Platform::Di::IInitializable, Platform::Di::IDisposable>()
         .To<BookNetworkService>()
         .AsSingle();

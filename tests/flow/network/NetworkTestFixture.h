@@ -5,8 +5,12 @@
 #include "flow/network/HttpRequestService.h"
 #include "flow/orchestration/OrchestrationService.h"
 #include "framework/common/extensions/ExpBackoffTools.h"
+#include "framework/common/storage/DefaultJsonSerializer.h"
+#include "framework/common/storage/LocalStorage.h"
+#include "platform/di/DiContainer.h"
 #include "platform/net/HttpClient.h"
 #include "platform/net/Reachability.h"
+#include "presentation/dialogs/IDialogService.h"
 #include "tests/framework/fakes/FakeAnalyticsService.h"
 #include "tests/support/EngineFixture.h"
 #include "tests/support/LoopbackHttpServer.h"
@@ -65,6 +69,18 @@ protected:
         orchestration->Dispose();
         Platform::Net::SetInternetReachabilityOverride(std::nullopt);
         Common::ExpBackoffTools::SetJitterSource({});
+    }
+
+    // What network services and offline twins are made with: the analytics, this game-server client (by
+    // class and interface), this HTTP client, the JSON serializer and the local storage.
+    void BindNetworkDependencies(Platform::Di::DiContainer& container) {
+        container.Bind<Analytics::IAnalyticsService>().FromInstance(
+            std::make_shared<Fablegrove::Testing::FakeAnalyticsService>());
+        container.Bind<ApiRequestService>().FromInstance(api);
+        container.Bind<IApiRequestService>().FromInstance(api);
+        container.Bind<IHttpRequestService>().FromInstance(http);
+        container.BindInterfacesTo<Common::DefaultJsonSerializer>().AsSingle();
+        container.BindInterfacesTo<Common::LocalStorage>().AsSingle();
     }
 
     void Offline() { Platform::Net::SetInternetReachabilityOverride(Platform::Net::NetworkReachability::NotReachable); }

@@ -1,7 +1,5 @@
 #include "flow/user/UserNetworkService.h"
 
-#include "framework/common/storage/DefaultJsonSerializer.h"
-#include "framework/common/storage/LocalStorage.h"
 #include "platform/core/Exceptions.h"
 #include "platform/di/DiContainer.h"
 #include "platform/json/JsonBinding.h"
@@ -23,12 +21,7 @@ using Network::Testing::Reply;
 class UserNetworkServiceTest : public Network::Testing::NetworkTest {
 protected:
     UserNetworkServiceTest() {
-        container.Bind<Analytics::IAnalyticsService>().FromInstance(
-            std::make_shared<Fablegrove::Testing::FakeAnalyticsService>());
-        container.Bind<Network::ApiRequestService>().FromInstance(api);
-        container.Bind<Network::IHttpRequestService>().FromInstance(http);
-        container.BindInterfacesTo<Common::DefaultJsonSerializer>().AsSingle();
-        container.BindInterfacesTo<Common::LocalStorage>().AsSingle();
+        BindNetworkDependencies(container);
         container.BindInterfacesTo<UserNetworkService>().AsSingle();
         container.ResolveRoots();
         container.Initialize();

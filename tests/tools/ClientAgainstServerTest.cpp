@@ -1,0 +1,370 @@
+// The game's own client services against the local game server started as a process: the requests the
+// game makes, and the replies it reads, over real sockets.
+#include "economy/balance/BalanceModel.h"
+#include "economy/balance/BalanceMonoInstaller.h"
+#include "economy/balance/BalanceServiceDebugger.h"
+#include "economy/inventory/InventoryModel.h"
+#include "economy/inventory/InventoryNetworkService.h"
+#include "economy/inventory/InventoryService.h"
+#include "flow/user/UserNetworkService.h"
+#include "platform/debugpanel/DebugPanel.h"
+#include "platform/di/DiContainer.h"
+#include "platform/di/Instantiator.h"
+#include "platform/engine/GameObject.h"
+#include "platform/json/JsonBinding.h"
+#include "presentation/dialogs/IDialogService.h"
+#include "tests/economy/inventory/InventoryFakes.h"
+#include "tests/flow/network/NetworkTestFixture.h"
+#include "tests/framework/fakes/FakeGameClock.h"
+#include "tests/tools/LocalServerProcess.h"
+#include "tests/tools/ServerRecords.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+#include <optional>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+namespace Quillmoor::Fablegrove::ServerRecords {
+namespace {
+
+using Balance::BalanceModel;
+using Balance::CurrencyType;
+using ::Fablegrove::LocalServer::Testing::LocalServerProcess;
+using Network::HttpMethod;
+using Platform::Core::DateTime;
+using Entries = std::vector<std::pair<std::string, int>>;
+
+// What the tests' data files give a new player.
+constexpr std::int64_t StartEnergy = 40;
+constexpr std::int64_t StartHard = 20;
+constexpr std::int64_t StartToken = 5;
+constexpr std::int64_t StartDust = 80;
+
+template <class TItems>
+Entries EntriesOf(const TItems& items) {
+    Entries entries;
+    for (const auto& item : items) {
+        entries.emplace_back(item->Id(), item->Count());
+    }
+    return entries;
+}
+
+// The real HTTP client and game-server client (NetworkTest) pointed at a local server process, and one
+// container with the game's services that talk to it: the balance (with its debug panel's needs), the bag
+// (the board a fake) and the profile's network service. The game clock stands at the real time, as the
+// server's does.
+class ClientAgainstServerTest : public Network::Testing::NetworkTest {
+protected:
+    ClientAgainstServerTest() {
+        UseServer({});
+        clock->tick = clock->now;
+        BindNetworkDependencies(container);
+        container.Bind<CustomTime::API::IGameClock>().FromInstance(clock);
+        container.Bind<Platform::Di::Instantiator>().FromInstance(std::make_shared<Platform::Di::Instantiator>(container));
+        Balance::BalanceMonoInstaller::Install(container);
+        container.BindInterfacesTo<Inventory::InventoryNetworkService>().AsSingle();
+        container.Bind<Inventory::IInventoryScenarioService>().FromInstance(
+            std::make_shared<Inventory::Testing::FakeScenarioService>());
+        container.Bind<Merge::IMergeService>().FromInstance(std::make_shared<Inventory::Testing::FakeMergeService>());
+        container.BindInterfacesAndSelfTo<Inventory::InventoryModel>().AsSingle();
+        container.BindInterfacesAndSelfTo<Inventory::InventoryService>().AsSingle();
+        container.BindInterfacesTo<User::UserNetworkService>().AsSingle();
+        container.ResolveRoots();
+        container.Initialize();
+        balance = container.Resolve<BalanceModel>();
+    }
+    ~ClientAgainstServerTest() override { container.Dispose(); }
+
+    void UseServer(std::vector<std::string> arguments) {
+        local.emplace(std::move(arguments));
+        PointAtServer();
+    }
+    void PointAtServer() { ASSERT_TRUE(Environment::EnvironmentConfig::TrySetApiEndpoint(local->Url("/"))); }
+
+    // What the log-in sends and stores; the hand-over of the balance as the log-in does it.
+    LogInResponse LogIn(const std::string& deviceId) {
+        LogInRequest request{.DeviceId = deviceId, .LocalDeviceId = deviceId, .Platform = "Linux", .Version = "0.1.0"};
+        auto task = api->SendApiRequestAsync<LogInRequest, LogInResponse>("login", request, {}, HttpMethod::Post);
+        RunUntil([&] { return task.IsCompleted(); });
+        if (!task.IsCompletedSuccessfully() || !task.Result()) {
+            ADD_FAILURE() << "the log-in did not answer:\n" << local->Output();
+            return {};
+        }
+        auto reply = *task.Result();
+        api->SetToken(reply.Token, reply.RefreshToken);
+        balance->SetBalanceConfig(reply.BalanceConfig);
+        if (reply.BalanceState) {
+            balance->UpdateBalanceState(*reply.BalanceState, true);
+        }
+        return reply;
+    }
+
+    template <class T>
+    T Await(Platform::Tasks::Task<T> task) {
+        RunUntilDone(task);
+        EXPECT_TRUE(task.IsCompletedSuccessfully()) << local->Output();
+        if constexpr (!std::is_void_v<T>) {
+            return task.IsCompletedSuccessfully() ? task.Result() : T{};
+        }
+    }
+
+    // The server's clock runs on its own; the client does nothing meanwhile.
+    static void WaitRealTime(int milliseconds) { std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds)); }
+
+    std::optional<LocalServerProcess> local;
+    std::shared_ptr<Fablegrove::Testing::FakeGameClock> clock =
+        std::make_shared<Fablegrove::Testing::FakeGameClock>(DateTime::UtcNow());
+    Platform::Di::DiContainer container;
+    std::shared_ptr<BalanceModel> balance;
+};
+
+TEST_F(ClientAgainstServerTest, TheLogInMakesAPlayerOfTheDeviceAndCarriesItsBalance) {
+    const auto reply = LogIn("device-1");
+    EXPECT_FALSE(reply.PlayerId.empty());
+    EXPECT_EQ(api->Token(), reply.Token);
+    EXPECT_EQ(api->RefreshTokenValue(), reply.RefreshToken);
+    EXPECT_NE(reply.Token, reply.RefreshToken);
+
+    EXPECT_EQ(balance->GetCurrencyValue(CurrencyType::Energy), StartEnergy);
+    EXPECT_EQ(balance->GetCurrencyValue(CurrencyType::Hard), StartHard);
+    EXPECT_EQ(balance->GetCurrencyValue(CurrencyType::Star), 0);
+    EXPECT_EQ(balance->GetCurrencyValue(CurrencyType::Token), StartToken);
+    EXPECT_EQ(balance->GetCurrencyValue(CurrencyType::Dust), StartDust);
+    const auto* energy = balance->GetCurrencyState(CurrencyType::Energy);
+    ASSERT_NE(energy, nullptr);
+    EXPECT_EQ(energy->GetConfig()->ChargeTime(), 120'000);
+    EXPECT_EQ(energy->GetConfig()->MaxChargeCap(), 50);
+    EXPECT_EQ(balance->GetCurrencyState(CurrencyType::Dust)->Rate(), 100);
+    // Stamped with the server's time of the reply.
+    const auto stamped = reply.BalanceState->UpdateTime;
+    EXPECT_LT(std::abs((stamped - DateTime::UtcNow()).TotalSeconds()), 60.0);
+    EXPECT_EQ(balance->CurrencyStates()->at(CurrencyType::Hard).UpdateTime(), stamped);
+
+    const auto again = LogIn("device-1");
+    EXPECT_EQ(again.PlayerId, reply.PlayerId);
+    EXPECT_EQ(again.Seed, reply.Seed) << "the board's seed belongs to the player";
+    EXPECT_NE(again.Token, reply.Token);
+    EXPECT_NE(LogIn("device-2").PlayerId, reply.PlayerId);
+    EXPECT_EQ(local->CountLines("POST /login 200"), 3u);
+    EXPECT_TRUE(dialogs.empty());
+}
+
+TEST_F(ClientAgainstServerTest, AnExpiredTokenIsRefreshedOnceAndEveryCallSentAgain) {
+    UseServer({"--token-lifetime", "0.5"});
+    const auto reply = LogIn("device-1");
+    auto inventory = container.Resolve<Inventory::IInventoryNetworkService>();
+
+    WaitRealTime(600);
+    std::vector<Platform::Tasks::Task<Inventory::GetInventoryDataResponse>> calls;
+    for (int i = 0; i < 3; ++i) {
+        calls.push_back(inventory->GetDataAsync({}));
+    }
+    for (auto& call : calls) {
+        EXPECT_EQ(EntriesOf(Await(call).Items), Entries{});
+    }
+    EXPECT_EQ(local->CountLines("GET /inventory 401"), 3u);
+    EXPECT_EQ(local->CountLines("POST /jwt/refresh 200"), 1u);
+    EXPECT_EQ(local->CountLines("GET /inventory 200"), 3u);
+    EXPECT_NE(api->Token(), reply.Token);
+    EXPECT_NE(api->RefreshTokenValue(), reply.RefreshToken);
+    EXPECT_TRUE(dialogs.empty());
+    EXPECT_EQ(restarts, 0);
+}
+
+TEST_F(ClientAgainstServerTest, TokensTheServerNoLongerHoldsRestartTheGame) {
+    auto user = container.Resolve<User::IUserNetworkService>();
+
+    const auto expectRestart = [&](const char* after) {
+        const int before = restarts;
+        auto call = api->SendApiRequestAsync<Balance::BalanceState>("inventory", {}, HttpMethod::Get);
+        RunUntilDone(call);
+        StepFrames(3, Tick);
+        EXPECT_TRUE(call.IsCanceled()) << after;
+        EXPECT_EQ(restarts, before + 1) << after;
+        EXPECT_FALSE(api->Token()) << after;
+    };
+
+    // A restarted server knows no token: the refresh is refused too.
+    LogIn("device-1");
+    local->Restart();
+    PointAtServer();
+    expectRestart("a server restart");
+    EXPECT_EQ(local->CountLines("POST /jwt/refresh 401"), 1u);
+
+    // A deleted account leaves its tokens void.
+    const auto me = LogIn("device-1");
+    const auto deleted = Await(user->DeleteUserAsync(me.PlayerId, {}));
+    ASSERT_TRUE(deleted);
+    EXPECT_EQ(deleted->Status, "deleted");
+    expectRestart("the account's deletion");
+    EXPECT_NE(LogIn("device-1").PlayerId, me.PlayerId) << "the device starts afresh";
+    EXPECT_TRUE(dialogs.empty());
+}
+
+// The balance's debug panel, with the real debugger component, against the server's ledger.
+TEST_F(ClientAgainstServerTest, TheBalanceDebuggerResetsAndAdjustsTheServersLedger) {
+    using Platform::DebugPanel::DebugPanel;
+    using Platform::DebugPanel::OptionValue;
+    DebugPanel::Create();
+    LogIn("device-1");
+    auto& object = Platform::Engine::GameObject::Create("Debug");
+    Platform::Di::Instantiator(container).InstantiateComponent<Balance::BalanceServiceDebugger>(object);
+    Step();
+    const auto row = [](const std::string& name) { return DebugPanel::Instance()->FindOption(name, "Balance"); };
+    const auto answered = [&](std::size_t count) {
+        return RunUntil([&] { return local->CountLines(" /balance ") >= count; });
+    };
+
+    ASSERT_TRUE(row("Adjust by value")->TrySetValue(OptionValue(25)));
+    row("Adjust Hard")->Invoke();
+    ASSERT_TRUE(RunUntil([&] { return balance->GetCurrencyValue(CurrencyType::Hard) == StartHard + 25; }));
+    row("Adjust Dust")->Invoke();
+    ASSERT_TRUE(RunUntil([&] { return balance->GetCurrencyValue(CurrencyType::Star) == 1; }));
+    EXPECT_EQ(balance->GetCurrencyValue(CurrencyType::Dust), StartDust + 25 - 100);
+
+    // Taking more than the player has: the server refuses with {} and the balance stays.
+    ASSERT_TRUE(row("Adjust by value")->TrySetValue(OptionValue(-1000)));
+    row("Adjust Hard")->Invoke();
+    ASSERT_TRUE(answered(3));
+    StepFrames(3, Tick);
+    EXPECT_EQ(balance->GetCurrencyValue(CurrencyType::Hard), StartHard + 25);
+    EXPECT_EQ(local->CountLines("refused: not enough Hard"), 1u);
+
+    row("ResetBalance")->Invoke();
+    ASSERT_TRUE(RunUntil([&] { return balance->GetCurrencyValue(CurrencyType::Hard) == StartHard; }));
+    EXPECT_EQ(balance->GetCurrencyValue(CurrencyType::Star), 0);
+    EXPECT_EQ(balance->GetCurrencyValue(CurrencyType::Dust), StartDust);
+    EXPECT_TRUE(dialogs.empty());
+
+    Platform::Engine::Destroy(object);
+    Step();
+    DebugPanel::Destroy();
+}
+
+// The bag through the real inventory service and network service; the board is a fake.
+TEST_F(ClientAgainstServerTest, TheBagIsLoadedFilledAndEmptiedOnTheServer) {
+    LogIn("device-1");
+    auto service = container.Resolve<Inventory::InventoryService>();
+    auto model = container.Resolve<Inventory::InventoryModel>();
+    const auto bag = [&] {
+        Entries entries;
+        for (const auto& item : model->Items()) {
+            entries.emplace_back(item->Id(), item->Count());
+        }
+        return entries;
+    };
+
+    Await(service->GetDataAsync({}));
+    EXPECT_EQ(bag(), Entries{});
+    EXPECT_FALSE(model->WasBoosterSeen());
+    for (const char* id : {"bomb", "bomb", "big/bomb"}) {
+        Await(service->AddItemAsync(id, {}));
+    }
+    EXPECT_EQ(bag(), (Entries{{"bomb", 2}, {"big/bomb", 1}})) << "an id with a slash stays one id";
+    EXPECT_TRUE(model->WasBoosterSeen());
+    EXPECT_EQ(local->CountLines("POST /inventory/add-item/big%2Fbomb 200"), 1u);
+
+    // Another model loads the same bag.
+    auto fresh = std::make_shared<Inventory::InventoryModel>(clock);
+    fresh->SetData(Await(container.Resolve<Inventory::IInventoryNetworkService>()->GetDataAsync({})).Items);
+    EXPECT_EQ(fresh->Items().size(), 2u);
+
+    Await(service->ResetStateAsync({}));
+    EXPECT_EQ(bag(), Entries{});
+    EXPECT_TRUE(model->WasBoosterSeen()) << "an emptied bag has been seen";
+    EXPECT_TRUE(dialogs.empty());
+}
+
+TEST_F(ClientAgainstServerTest, ARewardIsGrantedOnceAndItsResultMergedIntoTheBalanceAndTheBag) {
+    LogIn("device-1");
+    auto bag = std::make_shared<Inventory::InventoryModel>(clock);
+    const auto fetch = [&](const std::string& id) {
+        return Await(api->SendApiRequestAsync<GetRewardResponse>("rewards/" + Network::IApiRequestService::EncodeId(id),
+                                                                 {}, HttpMethod::Get));
+    };
+
+    const auto reply = fetch("bundle");
+    ASSERT_TRUE(reply && reply->Reward && reply->Balance && reply->Inventory);
+    const auto& reward = *reply->Reward;
+    ASSERT_TRUE(reward.Currency && reward.Items && reward.GameUnlock);
+    EXPECT_EQ(*reward.Currency, (std::vector<Balance::CurrencyValue>{{CurrencyType::Hard, 5}, {CurrencyType::Dust, 50}}));
+    ASSERT_EQ(reward.Items->size(), 1u);
+    EXPECT_EQ(reward.Items->front().Id(), "bomb");
+    EXPECT_EQ(reward.Items->front().Count(), 2);
+    ASSERT_EQ(reward.GameUnlock->size(), 1u);
+    EXPECT_EQ(reward.GameUnlock->front().GameId, "potions");
+    EXPECT_EQ(reward.GameUnlock->front().TempUnlockMinutes, 30);
+    EXPECT_EQ(reward.GameUnlock->front().TempUnlockTries, 2);
+
+    // Adopted as the reward service adopts a server result: merged, not forced.
+    balance->UpdateBalanceState(*reply->Balance, false);
+    bag->SetData(reply->Inventory->Items);
+    EXPECT_EQ(balance->GetCurrencyValue(CurrencyType::Hard), StartHard + 5);
+    EXPECT_EQ(balance->GetCurrencyValue(CurrencyType::Star), 1);
+    EXPECT_EQ(balance->GetCurrencyValue(CurrencyType::Dust), StartDust + 50 - 100);
+    EXPECT_EQ(EntriesOf(bag->Items()), (Entries{{"bomb", 2}}));
+
+    // Claimed already, unknown, or an id that would climb out of its segment: an empty result.
+    for (const char* id : {"bundle", "no-such-reward", "../rewards/energy_gift"}) {
+        const auto refused = fetch(id);
+        ASSERT_TRUE(refused) << id;
+        EXPECT_FALSE(refused->Reward || refused->Balance || refused->Inventory) << id;
+    }
+    EXPECT_EQ(balance->GetCurrencyValue(CurrencyType::Energy), StartEnergy);
+    EXPECT_TRUE(dialogs.empty());
+}
+
+TEST_F(ClientAgainstServerTest, TheCatalogueTheStoreAndAPurchaseForGameCurrency) {
+    LogIn("device-1");
+    const auto products =
+        Await(api->SendApiRequestWithReplyAsync<std::vector<Product>>("purchases/products", {}, HttpMethod::Get));
+    ASSERT_EQ(products.size(), 2u);
+    EXPECT_EQ(products[0].Id, "energy_pack");
+    EXPECT_EQ(products[0].PriceType, ProductPriceType::Virtual);
+    EXPECT_DOUBLE_EQ(products[0].PriceValue, 12.2);
+    EXPECT_EQ(products[0].CurrencyType, CurrencyType::Hard);
+    ASSERT_TRUE(products[0].Reward && products[0].Reward->Currency);
+    EXPECT_EQ(products[1].PriceType, ProductPriceType::Real);
+    EXPECT_EQ(products[1].StoreSpecificIds.at("google"), "store.gem_pack");
+
+    const auto store =
+        Await(api->SendApiRequestWithReplyAsync<GetStoreDataResponse>("purchases/configs", {}, HttpMethod::Get));
+    ASSERT_EQ(store.Items.size(), 2u);
+    EXPECT_EQ(store.Items[1].ProductId, "gem_pack");
+    EXPECT_EQ(store.Items[1].Category, StoreCategoryType::Hard);
+    ASSERT_EQ(store.Categories.size(), 2u);
+    EXPECT_EQ(store.Categories[1].Name, "Gems");
+
+    const auto buy = [&](const char* productId, int retries = Common::UnlimitedRetries) {
+        return api->SendApiRequestAsync<ProcessVirtualPurchaseRequest, ProcessVirtualPurchaseResponse>(
+            "purchases", ProcessVirtualPurchaseRequest{productId}, {}, HttpMethod::Patch, retries);
+    };
+    // 12.2 Hard costs 13.
+    const auto bought = Await(buy("energy_pack"));
+    ASSERT_TRUE(bought && bought->Balance && bought->Inventory);
+    balance->UpdateBalanceState(*bought->Balance, false);
+    EXPECT_EQ(balance->GetCurrencyValue(CurrencyType::Hard), StartHard - 13);
+    EXPECT_EQ(balance->GetCurrencyValue(CurrencyType::Energy), StartEnergy + 100);
+    EXPECT_EQ(EntriesOf(bought->Inventory->Items), (Entries{{"bomb", 1}}));
+
+    // 7 Hard left: not enough, an empty result, nothing taken.
+    const auto refused = Await(buy("energy_pack"));
+    ASSERT_TRUE(refused);
+    EXPECT_FALSE(refused->Balance || refused->Inventory);
+
+    // A product the server does not sell is a bad request: with no retries its failure reaches the caller.
+    auto unknown = buy("gem_pack", 0);
+    RunUntilDone(unknown);
+    EXPECT_TRUE(Network::IsWebRequestStatus(unknown.Exception(), 400));
+    EXPECT_EQ(dialogs.size(), 1u);
+    EXPECT_EQ(local->CountLines("real money"), static_cast<std::size_t>(Network::HttpRequestService::MaxRetriesCount))
+        << "each transport attempt of the one send";
+}
+
+} // namespace
+} // namespace Quillmoor::Fablegrove::ServerRecords
