@@ -12,7 +12,11 @@ void Write(const std::string& line) {
 } // namespace
 
 void DesktopAttributionSdk::Start() {
-    Write(std::string("started") + (_hasKey ? "" : " without an API key") + (_hasSecret ? "" : " without a secret"));
+    const char* missing = !_hasKey && !_hasSecret ? " without an API key and secret"
+                          : !_hasKey              ? " without an API key"
+                          : !_hasSecret           ? " without a secret"
+                                                  : "";
+    Write(std::string("started") + missing);
 }
 
 void DesktopAttributionSdk::TrackingOptIn() {
