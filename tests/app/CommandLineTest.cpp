@@ -23,9 +23,14 @@ TEST(CommandLineTest, OptionsAndTheirValues) {
         std::optional<std::string> environment;
         std::string screenshot;
         int frames;
+        std::optional<std::string> link = std::nullopt;
     };
     const Case cases[] = {
         {{}, std::nullopt, std::nullopt, "", 0},
+        {{"fablegrove://open?action=reward&rewardId=r1"}, std::nullopt, std::nullopt, "", 0,
+         "fablegrove://open?action=reward&rewardId=r1"},
+        {{"--frames", "5", "FableGrove://open?action=purchase"}, std::nullopt, std::nullopt, "", 5,
+         "FableGrove://open?action=purchase"},
         {{"--data-dir", "d", "--environment", "e.json"}, "d", "e.json", "", 0},
         {{"--data-dir=d", "--environment=e.json"}, "d", "e.json", "", 0},
         {{"--screenshot", "s.png"}, std::nullopt, std::nullopt, "s.png", 30},
@@ -41,6 +46,7 @@ TEST(CommandLineTest, OptionsAndTheirValues) {
         EXPECT_EQ(options->Environment, c.environment);
         EXPECT_EQ(options->Screenshot, c.screenshot);
         EXPECT_EQ(options->Frames, c.frames);
+        EXPECT_EQ(options->Link, c.link);
     }
 }
 
@@ -60,7 +66,10 @@ TEST(CommandLineTest, RefusedCommandLinesSayWhyAndShowTheUsage) {
         {{"--data-dir="}, "--data-dir needs a value"},
         {{"--environment"}, "--environment needs a value"},
         {{"--bogus"}, "Unknown option: --bogus"},
-        {{"stray"}, "Unknown option: stray"},
+        {{"stray"}, "Not an option and not a fablegrove:// link: stray"},
+        {{"https://example.com/?action=reward"}, "not a fablegrove:// link: https://example.com/?action=reward"},
+        {{"fablegrove://"}, "not a fablegrove:// link: fablegrove://"},
+        {{"fablegrove://a", "fablegrove://b"}, "Only one link can be opened, not also fablegrove://b"},
         {{"--version=1"}, "--version takes no value"},
     };
     for (const auto& c : cases) {
@@ -75,7 +84,8 @@ TEST(CommandLineTest, RefusedCommandLinesSayWhyAndShowTheUsage) {
 TEST(CommandLineTest, HelpNamesTheEnvironmentTheKeysAndTheDefaults) {
     const auto help = Fablegrove::App::HelpText();
     for (const char* text : {"FABLEGROVE_DATA_DIR", "FABLEGROVE_ENVIRONMENT", "F1", "assets/environment.json",
-                             "~/.local/share/fablegrove", "30 with --screenshot", "--option=value"}) {
+                             "~/.local/share/fablegrove", "30 with --screenshot", "--option=value",
+                             "fablegrove://open?action=reward&rewardId=ID", "engagement-messages.json"}) {
         EXPECT_NE(help.find(text), std::string::npos) << text;
     }
 }
