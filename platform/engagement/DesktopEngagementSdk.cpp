@@ -104,11 +104,14 @@ Tasks::Task<> DesktopEngagementSdk::AfterStartAsync() {
     if (_config.ResourcesUpdatedCallback) {
         _config.ResourcesUpdatedCallback();
     }
-    if (auto link = std::exchange(LaunchLink(), std::nullopt)) {
-        Write("opened with " + *link);
+    // Kept until someone listens for it.
+    auto listener = _config.PushListener.lock();
+    if (auto& link = LaunchLink(); link && listener) {
+        const auto opened = *std::exchange(link, std::nullopt);
+        Write("opened with " + opened);
         Json::JsonValue payload = Json::JsonValue::object();
-        payload["_sd"] = QueryOfLink(*link);
-        Tell(_config.PushListener, [&](IPushListener& listener) { listener.OnOpenedFromPushNotification(payload); });
+        payload["_sd"] = QueryOfLink(opened);
+        listener->OnOpenedFromPushNotification(payload);
     }
 }
 

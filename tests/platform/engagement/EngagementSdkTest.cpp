@@ -71,6 +71,12 @@ protected:
 
 TEST_F(DesktopEngagementSdkTest, TheLaunchLinkArrivesOnceAsAnOpenedPushAndTheKeyIsNeverWritten) {
     DesktopEngagementSdk::OpenLaunchLink("fablegrove://open?action=reward&rewardId=r1");
+    {
+        // Nobody listens yet: the link waits.
+        DesktopEngagementSdk early;
+        early.Start(42, "SecretKey1234567890", EngagementConfig{});
+        Step();
+    }
     DesktopEngagementSdk sdk;
     EXPECT_FALSE(sdk.UserId());
     sdk.Start(42, "SecretKey1234567890", Config());
