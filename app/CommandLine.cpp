@@ -1,5 +1,6 @@
 #include "app/CommandLine.h"
 
+#include <cctype>
 #include <charconv>
 #include <filesystem>
 #include <fstream>
@@ -44,6 +45,19 @@ std::optional<std::pair<int, int>> WindowSize(const std::string& text) {
     return std::pair{*width, *height};
 }
 
+bool IsLink(const std::string& argument) {
+    const std::string scheme = LinkScheme;
+    if (argument.size() <= scheme.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < scheme.size(); ++i) {
+        if (std::tolower(static_cast<unsigned char>(argument[i])) != scheme[i]) {
+            return false;
+        }
+    }
+    return true;
+}
+
 std::optional<CommandLine> Fail(CommandLineError& error, std::string message) {
     error.ExitCode = 2;
     error.Message = std::move(message) + "\n" + UsageLine();
@@ -54,7 +68,7 @@ std::optional<CommandLine> Fail(CommandLineError& error, std::string message) {
 
 std::string UsageLine() {
     return "Usage: fablegrove [--data-dir DIR] [--environment FILE] [--screenshot FILE] [--frames N] "
-           "[--window WxH] [--version] [--help]";
+           "[--window WxH] [--version] [--help] [LINK]";
 }
 
 std::string HelpText() {
@@ -75,10 +89,18 @@ std::string HelpText() {
                          "                       (default: fitted to the display)\n"
                          "  --version            print the version and exit\n"
                          "  --help, -h           print this text and exit\n"
+                         "  LINK                 a fablegrove:// link to open, as the desktop hands it over; its\n"
+                         "                       query is a deeplink, e.g.\n"
+                         "                       fablegrove://open?action=reward&rewardId=ID\n"
+                         "                       fablegrove://open?action=purchase&productId=ID\n"
                          "\n"
                          "Environment:\n"
                          "  FABLEGROVE_DATA_DIR      the data folder when --data-dir is not given\n"
                          "  FABLEGROVE_ENVIRONMENT   the settings file when --environment is not given\n"
+                         "\n"
+                         "Files:\n"
+                         "  DIR/engagement-messages.json   in-app messages and pushes of the engagement stand-in,\n"
+                         "                                 tried from the debug panel's \"Engagement SDK\" rows\n"
                          "\n"
                          "Keys:\n"
                          "  F1                       show or hide the debug panel\n";
@@ -95,6 +117,16 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& argu
                 inlineValue = name.substr(equals + 1);
                 name.resize(equals);
             }
+        }
+        if (name.rfind("-", 0) != 0) {
+            if (!IsLink(name)) {
+                return Fail(error, "Not an option and not a " + std::string(LinkScheme) + " link: " + name);
+            }
+            if (options.Link) {
+                return Fail(error, "Only one link can be opened, not also " + name);
+            }
+            options.Link = name;
+            continue;
         }
         const bool flag = name == "--help" || name == "-h" || name == "--version";
         if (flag) {

@@ -11,6 +11,8 @@ struct CommandLine {
     std::optional<std::string> DataDir;
     std::optional<std::string> Environment;
     std::string Screenshot;
+    // A fablegrove:// link the game was opened with (the desktop's way of handing the game a deeplink).
+    std::optional<std::string> Link;
     // 0: run until the window closes.
     int Frames = 0;
     // The window's size in pixels; 0 x 0 fits it to the display.
@@ -26,9 +28,13 @@ struct CommandLineError {
     std::string Message;
 };
 
+// The scheme of the links the game opens.
+inline constexpr const char* LinkScheme = "fablegrove://";
+
 // Reads the arguments after the program name. Every option takes its value as the next argument or after
 // "=" (--frames=30). --frames takes a positive whole number; --screenshot without --frames runs 30;
-// --window takes WIDTHxHEIGHT.
+// --window takes WIDTHxHEIGHT. One argument that is not an option may be a fablegrove:// link (the scheme in
+// any case).
 std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& arguments, CommandLineError& error);
 
 // The one usage line.

@@ -2,12 +2,17 @@
 
 #include "economy/balance/BalanceMonoInstaller.h"
 #include "economy/balance/NotEnoughCurrencyDialogView.h"
+#include "economy/swrve/SwrveMonoInstaller.h"
 #include "flow/consent/ConsentMonoInstaller.h"
+#include "flow/deeplink/DeeplinkInstaller.h"
 #include "flow/environment/EnvironmentConfigDebugger.h"
 #include "flow/environment/EnvironmentSelectionMenu.h"
+#include "flow/kafka/KafkaMonoInstaller.h"
 #include "flow/network/NetworkMonoInstaller.h"
 #include "flow/orchestration/OrchestrationDebugger.h"
 #include "flow/orchestration/OrchestrationMonoInstaller.h"
+#include "flow/singular/SingularMonoInstaller.h"
+#include "flow/swrve/SwrveServiceDebugger.h"
 #include "flow/user/UserInstaller.h"
 #include "framework/analytics/AnalyticsMonoInstaller.h"
 #include "framework/apppause/AppPauseInstaller.h"
@@ -21,8 +26,10 @@
 #include "framework/screenlocation/ScreenLocationInstaller.h"
 #include "platform/assets/Addressables.h"
 #include "platform/assets/AssetCatalogue.h"
+#include "platform/attribution/DesktopAttributionSdk.h"
 #include "platform/audio/SoundGenerator.h"
 #include "platform/di/Context.h"
+#include "platform/engagement/DesktopEngagementSdk.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Canvas.h"
 #include "platform/engine/CanvasGroup.h"
@@ -242,6 +249,17 @@ std::shared_ptr<GameObject> BuildLoadingScreen() {
     return root;
 }
 
+// An invisible full-screen screen that only takes the pointer: nothing behind an in-app message reacts.
+std::shared_ptr<GameObject> BuildTransparentLoadingScreen() {
+    auto root = GameObject::CreateDetached<RectTransform>("TransparentLoadingScreen");
+    Rect(*root).SetSizeDelta({static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height())});
+    auto& blocker = root->AddComponent<Platform::Render::Image>();
+    blocker.Sprite = Art::White();
+    blocker.Color = Color(0.f, 0.f, 0.f, 0.f);
+    root->AddComponent<LoadingScreen::LoadingScreenView>();
+    return root;
+}
+
 // Runs the pause installer with the pause service of the context's own object: a component's references
 // follow the context when its template is copied, a plain installer's would still name the template's.
 class AppPauseSceneInstaller final : public ComponentT<AppPauseSceneInstaller, Platform::Di::MonoInstaller> {
@@ -270,6 +288,15 @@ std::shared_ptr<GameObject> BuildProjectContext() {
     root->AddComponent<Network::NetworkMonoInstaller>();
     root->AddComponent<Consent::ConsentMonoInstaller>();
     root->AddComponent<Balance::BalanceMonoInstaller>();
+    // The outside services, production contexts only, with the desktop's stand-ins for their libraries.
+    root->AddComponent<Kafka::KafkaMonoInstaller>();
+    root->AddComponent<Singular::SingularMonoInstaller>().SdkTemplate = [] {
+        return std::make_shared<Platform::Attribution::DesktopAttributionSdk>();
+    };
+    root->AddComponent<Deeplink::DeeplinkInstaller>();
+    root->AddComponent<Swrve::SwrveMonoInstaller>().SdkTemplate = [] {
+        return std::make_shared<Platform::Engagement::DesktopEngagementSdk>();
+    };
     root->AddComponent<ScreenLocation::ScreenLocationInstaller>();
     // Dialogs and loading screens live on a canvas of their own above every scene.
     auto& ui = GameObject::Create<RectTransform>("ProjectCanvas", *root);
@@ -287,7 +314,8 @@ std::shared_ptr<GameObject> BuildProjectContext() {
     dialogs.Config.TopOverlayRoot = &overlayRoot.GetTransform();
     dialogs.Config.InfoDialogReference = Platform::Assets::AssetReference("InfoDialog");
     auto& loading = root->AddComponent<LoadingScreen::LoadingScreenMonoInstaller>();
-    loading.Config.LoadingScreens = {{LoadingScreen::LoadingScreenType::Default, "LoadingScreen"},
+    loading.Config.LoadingScreens = {{LoadingScreen::LoadingScreenType::Transparent, "TransparentLoadingScreen"},
+                                     {LoadingScreen::LoadingScreenType::Default, "LoadingScreen"},
                                      {LoadingScreen::LoadingScreenType::Preloader, "LoadingScreen"}};
     loading.Config.LoadingScreenRoot = &loadingRoot.GetTransform();
     // Nothing hides the preloader until the lobby flow exists.
@@ -297,6 +325,7 @@ std::shared_ptr<GameObject> BuildProjectContext() {
     debug.AddComponent<Common::LoggerDebugger>();
     debug.AddComponent<Orchestration::OrchestrationDebugger>();
     debug.AddComponent<Audio::AudioServiceDebugger>();
+    debug.AddComponent<Swrve::SwrveServiceDebugger>();
     // Created with the project context, before the log-in: a tester's chosen game server holds from the start.
     debug.AddComponent<Environment::EnvironmentConfigDebugger>();
     return root;
@@ -457,6 +486,7 @@ void RegisterTemplatesAndScenes() {
         return root;
     });
     Templates::Register("LoadingScreen", &BuildLoadingScreen);
+    Templates::Register("TransparentLoadingScreen", &BuildTransparentLoadingScreen);
     Platform::Assets::Addressables::Catalogue().RegisterEngineTemplate("InfoDialog", "InfoDialog");
     Platform::Assets::Addressables::Catalogue().RegisterEngineTemplate(
         Balance::NotEnoughCurrencyDialogView::DialogAddress, Balance::NotEnoughCurrencyDialogView::DialogAddress);

@@ -6,6 +6,7 @@
 #include "platform/audio/AudioSystem.h"
 #include "platform/audio/SdlMixerBackend.h"
 #include "platform/debugpanel/DebugPanel.h"
+#include "platform/engagement/DesktopEngagementSdk.h"
 #include "platform/di/Context.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Engine.h"
@@ -59,6 +60,10 @@ int Run(const Fablegrove::App::CommandLine& options) {
     Quillmoor::Fablegrove::Environment::EnvironmentConfig::LoadFromFile(
         Quillmoor::Fablegrove::Environment::EnvironmentConfig::SettingsPath(settingsArguments));
 
+    if (options.Link) {
+        // Opened with a link: it reaches the game as an opened notification once the engagement library starts.
+        Platform::Engagement::DesktopEngagementSdk::OpenLaunchLink(*options.Link);
+    }
     Platform::Engine::Engine engine;
     Platform::Audio::AudioSystem::Current().SetBackend(std::make_shared<Platform::Audio::SdlMixerBackend>());
     Platform::DebugPanel::DebugPanel::Create();

@@ -39,9 +39,15 @@ function(fg_platform_library name dir)
 endfunction()
 
 # fg_test_executable(NAME DIR [DEPS ...]): one GoogleTest executable from every test source under DIR.
+# A source in a folder named helpers is a small program of its own that the tests start (a process to
+# kill, say): it is built as fg_helper_<file name> with the same libraries, and the tests find it at the
+# path FG_HELPER_<FILE NAME IN CAPITALS>.
 function(fg_test_executable name dir)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS "${dir}/*.cpp")
+  set(helpers ${srcs})
+  list(FILTER srcs EXCLUDE REGEX "/helpers/[^/]+$")
+  list(FILTER helpers INCLUDE REGEX "/helpers/[^/]+$")
   if(NOT srcs)
     return()
   endif()
@@ -49,6 +55,15 @@ function(fg_test_executable name dir)
   target_link_libraries(${name} PRIVATE fg_options fg_test_support ${ARG_DEPS} GTest::gmock GTest::gtest_main)
   # Screenshots and other files a test leaves for people to look at, wherever the test was started from.
   target_compile_definitions(${name} PRIVATE FG_TEST_OUTPUT_DIR="${CMAKE_BINARY_DIR}/test-output")
+  foreach(helper IN LISTS helpers)
+    get_filename_component(helper_name ${helper} NAME_WE)
+    string(MAKE_C_IDENTIFIER "${helper_name}" helper_id)
+    string(TOUPPER "${helper_id}" helper_id)
+    add_executable(fg_helper_${helper_name} ${helper})
+    target_link_libraries(fg_helper_${helper_name} PRIVATE fg_options fg_test_support ${ARG_DEPS})
+    add_dependencies(${name} fg_helper_${helper_name})
+    target_compile_definitions(${name} PRIVATE FG_HELPER_${helper_id}="$<TARGET_FILE:fg_helper_${helper_name}>")
+  endforeach()
   # Test names keep their case names but not the printed bytes of their parameters.
   gtest_discover_tests(${name} NO_PRETTY_VALUES DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
 endfunction()

@@ -32,6 +32,8 @@ set(FG_LAYERS
   "platform/assets:       platform/engine platform/render"
   "platform/net:          platform/tasks platform/engine"
   "platform/audio:        platform/engine"
+  "platform/engagement:   platform/engine platform/json platform/debugpanel platform/net"
+  "platform/attribution:  platform/core platform/json"
   "framework:             platform"
   "presentation:          framework"
   "flow:                  presentation"

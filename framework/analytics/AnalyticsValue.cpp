@@ -36,6 +36,17 @@ AnalyticsValue::Json AnalyticsValue::ToJson() const {
                       value.Raw());
 }
 
+std::string AnalyticsValue::ToText() const {
+    const auto json = ToJson();
+    if (json.is_string()) {
+        return json.get<std::string>();
+    }
+    if (json.is_null()) {
+        return {};
+    }
+    return json.dump();
+}
+
 AnalyticsValue::Json ToJson(const AnalyticsProperties& properties) {
     AnalyticsValue::Json json = AnalyticsValue::Json::object();
     for (const auto& [key, value] : properties) {

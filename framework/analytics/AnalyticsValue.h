@@ -63,6 +63,8 @@ public:
 
     // For logging and for sinks that send JSON; a function is evaluated, nothing is null.
     Json ToJson() const;
+    // For sinks that take text values: a text as it is, nothing as "", anything else as its JSON.
+    std::string ToText() const;
 
 private:
     std::variant<std::monostate, bool, std::int64_t, double, std::string, std::shared_ptr<const Json>,

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <vector>
 
 namespace Platform::Net {
@@ -178,6 +179,25 @@ std::string EncodePathSegment(std::string_view segment) {
         return "%2E%2E";
     }
     return result;
+}
+
+std::string PercentDecode(std::string_view text, bool plusIsSpace) {
+    std::string decoded;
+    decoded.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        unsigned value = 0;
+        if (c == '%' && i + 2 < text.size() &&
+            std::isxdigit(static_cast<unsigned char>(text[i + 1])) &&
+            std::isxdigit(static_cast<unsigned char>(text[i + 2]))) {
+            std::from_chars(text.data() + i + 1, text.data() + i + 3, value, 16);
+            decoded += static_cast<char>(value);
+            i += 2;
+        } else {
+            decoded += plusIsSpace && c == '+' ? ' ' : c;
+        }
+    }
+    return decoded;
 }
 
 bool IsLoopbackHost(std::string_view host) {

@@ -28,6 +28,10 @@ std::string ResolveReference(std::string_view base, std::string_view reference);
 // and "%" can never change the address's structure.
 std::string EncodePathSegment(std::string_view segment);
 
+// Undoes percent-encoding ("%2F" to "/"), and with `plusIsSpace` also the "+" of form-encoded queries. A
+// "%" not followed by two hexadecimal digits is kept as written.
+std::string PercentDecode(std::string_view text, bool plusIsSpace = false);
+
 // True for "localhost" and for the loopback addresses 127.0.0.0/8 and ::1.
 bool IsLoopbackHost(std::string_view host);
 

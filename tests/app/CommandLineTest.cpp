@@ -25,11 +25,16 @@ TEST(CommandLineTest, OptionsAndTheirValues) {
         std::string screenshot;
         int frames;
         std::pair<int, int> window = {0, 0};
+        std::optional<std::string> link = std::nullopt;
     };
     const Case cases[] = {
         {{}, std::nullopt, std::nullopt, "", 0},
         {{"--window", "405x720"}, std::nullopt, std::nullopt, "", 0, {405, 720}},
         {{"--window=1280x720", "--frames=2"}, std::nullopt, std::nullopt, "", 2, {1280, 720}},
+        {{"fablegrove://open?action=reward&rewardId=r1"}, std::nullopt, std::nullopt, "", 0, {0, 0},
+         "fablegrove://open?action=reward&rewardId=r1"},
+        {{"--frames", "5", "FableGrove://open?action=purchase"}, std::nullopt, std::nullopt, "", 5, {0, 0},
+         "FableGrove://open?action=purchase"},
         {{"--data-dir", "d", "--environment", "e.json"}, "d", "e.json", "", 0},
         {{"--data-dir=d", "--environment=e.json"}, "d", "e.json", "", 0},
         {{"--screenshot", "s.png"}, std::nullopt, std::nullopt, "s.png", 30},
@@ -46,6 +51,7 @@ TEST(CommandLineTest, OptionsAndTheirValues) {
         EXPECT_EQ(options->Screenshot, c.screenshot);
         EXPECT_EQ(options->Frames, c.frames);
         EXPECT_EQ(std::pair(options->WindowWidth, options->WindowHeight), c.window);
+        EXPECT_EQ(options->Link, c.link);
     }
 }
 
@@ -72,7 +78,10 @@ TEST(CommandLineTest, RefusedCommandLinesSayWhyAndShowTheUsage) {
         {{"--data-dir="}, "--data-dir needs a value"},
         {{"--environment"}, "--environment needs a value"},
         {{"--bogus"}, "Unknown option: --bogus"},
-        {{"stray"}, "Unknown option: stray"},
+        {{"stray"}, "Not an option and not a fablegrove:// link: stray"},
+        {{"https://example.com/?action=reward"}, "not a fablegrove:// link: https://example.com/?action=reward"},
+        {{"fablegrove://"}, "not a fablegrove:// link: fablegrove://"},
+        {{"fablegrove://a", "fablegrove://b"}, "Only one link can be opened, not also fablegrove://b"},
         {{"--version=1"}, "--version takes no value"},
     };
     for (const auto& c : cases) {
@@ -87,7 +96,8 @@ TEST(CommandLineTest, RefusedCommandLinesSayWhyAndShowTheUsage) {
 TEST(CommandLineTest, HelpNamesTheEnvironmentTheKeysAndTheDefaults) {
     const auto help = Fablegrove::App::HelpText();
     for (const char* text : {"FABLEGROVE_DATA_DIR", "FABLEGROVE_ENVIRONMENT", "F1", "assets/environment.json",
-                             "~/.local/share/fablegrove", "30 with --screenshot", "--option=value"}) {
+                             "~/.local/share/fablegrove", "30 with --screenshot", "--option=value",
+                             "fablegrove://open?action=reward&rewardId=ID", "engagement-messages.json"}) {
         EXPECT_NE(help.find(text), std::string::npos) << text;
     }
 }

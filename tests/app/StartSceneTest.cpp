@@ -1,6 +1,13 @@
 #include "app/GameSetup.h"
+#include "flow/deeplink/DeeplinkService.h"
+#include "flow/environment/EnvironmentConfig.h"
+#include "flow/swrve/SwrveService.h"
+#include "framework/analytics/IAnalyticsService.h"
+#include "framework/analytics/IAnalyticsTracer.h"
+#include "framework/common/storage/LocalStorage.h"
 #include "platform/assets/Addressables.h"
 #include "platform/di/Context.h"
+#include "platform/di/DiContainer.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/RectTransform.h"
 #include "platform/engine/Scene.h"
@@ -13,7 +20,10 @@
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/ScriptedPointerInput.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/TempDataFolder.h"
+
+#include <filesystem>
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -148,4 +158,39 @@ TEST_F(StartSceneTest, ThePlayButtonLeadsToTheLobby) {
     StepFrames(2);
     EXPECT_EQ(SceneManager::ActiveScene().Name(), Fablegrove::App::MainScene);
     EXPECT_NE(GameObject::Find("Lobby"), nullptr);
+}
+
+namespace {
+// The start scene with deployment settings whose event-stream proxy refuses every connection at once.
+class OutsideServicesTest : public Platform::Testing::EngineTest {
+protected:
+    OutsideServicesTest() {
+        Quillmoor::Fablegrove::Environment::EnvironmentSettings settings;
+        settings.ApiEndpoint = "http://127.0.0.1:9/";
+        settings.KafkaEndpoint = "http://127.0.0.1:9/topics/";
+        Quillmoor::Fablegrove::Environment::EnvironmentConfig::Apply(settings);
+        Fablegrove::App::RegisterTemplatesAndScenes();
+        SceneManager::LoadScene(Fablegrove::App::StartScene);
+    }
+
+    Platform::Testing::LogCapture log;
+    Platform::Testing::TempDataFolder data;
+    Platform::Di::ContextRuntime contexts{engine};
+};
+} // namespace
+
+TEST_F(OutsideServicesTest, TheOutsideServicesRunWithTheDesktopStandIns) {
+    StepFrames(2);
+    auto& project = contexts.ProjectContainer();
+    EXPECT_NE(project.TryResolve<Quillmoor::Fablegrove::Deeplink::DeeplinkService>(), nullptr);
+    EXPECT_NE(project.TryResolve<Quillmoor::Fablegrove::Swrve::SwrveService>(), nullptr);
+    EXPECT_EQ(project.ResolveAll<Quillmoor::Fablegrove::Analytics::IAnalyticsTracer>().size(), 3u)
+        << "event stream, attribution and engagement";
+
+    // One event reaches all three sinks: the stream's buffer file and the two libraries' stand-ins.
+    project.Resolve<Quillmoor::Fablegrove::Analytics::IAnalyticsService>()->SendEvent("AppLoaded");
+    EXPECT_TRUE(log.Contains("[Attribution SDK] event AppLoaded"));
+    EXPECT_TRUE(log.Contains("[Engagement SDK] event AppLoaded"));
+    EXPECT_TRUE(std::filesystem::exists(Quillmoor::Fablegrove::Common::LocalStorage::StorageFolderPath() +
+                                        "/KafkaEvents"));
 }
