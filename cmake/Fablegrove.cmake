@@ -49,5 +49,7 @@ function(fg_test_executable name dir)
   target_link_libraries(${name} PRIVATE fg_options fg_test_support ${ARG_DEPS} GTest::gmock GTest::gtest_main)
   # Screenshots and other files a test leaves for people to look at, wherever the test was started from.
   target_compile_definitions(${name} PRIVATE FG_TEST_OUTPUT_DIR="${CMAKE_BINARY_DIR}/test-output")
+  # The data files the game ships, which tests read as they are.
+  target_compile_definitions(${name} PRIVATE FG_ASSETS_DIR="${PROJECT_SOURCE_DIR}/assets")
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
 endfunction()
