@@ -64,6 +64,8 @@ function(fg_test_executable name dir)
     add_dependencies(${name} fg_helper_${helper_name})
     target_compile_definitions(${name} PRIVATE FG_HELPER_${helper_id}="$<TARGET_FILE:fg_helper_${helper_name}>")
   endforeach()
+  # The data files the game ships, which tests read as they are.
+  target_compile_definitions(${name} PRIVATE FG_ASSETS_DIR="${PROJECT_SOURCE_DIR}/assets")
   # Test names keep their case names but not the printed bytes of their parameters.
   gtest_discover_tests(${name} NO_PRETTY_VALUES DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
 endfunction()

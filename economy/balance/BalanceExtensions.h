@@ -1,8 +1,8 @@
 #pragma once
 
-#include "economy/balance/CurrencyValue.h"
 #include "economy/balance/ICurrencyState.h"
-#include "economy/balance/ICurrencyValue.h"
+#include "framework/balance/CurrencyValue.h"
+#include "framework/balance/ICurrencyValue.h"
 
 #include <span>
 #include <vector>

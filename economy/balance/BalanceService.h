@@ -2,9 +2,9 @@
 
 #include "economy/balance/BalanceModel.h"
 #include "economy/balance/BalanceState.h"
-#include "economy/balance/CurrencyType.h"
 #include "economy/balance/IBalanceService.h"
-#include "economy/balance/ICurrencyValue.h"
+#include "framework/balance/CurrencyType.h"
+#include "framework/balance/ICurrencyValue.h"
 #include "framework/common/bases/AService.h"
 #include "framework/logging/Log.h"
 #include "platform/core/Event.h"

@@ -2,9 +2,9 @@
 
 #include "economy/balance/BalanceModel.h"
 #include "economy/balance/BalanceService.h"
-#include "economy/balance/CurrencyType.h"
-#include "economy/balance/CurrencyValue.h"
 #include "flow/network/IApiRequestService.h"
+#include "framework/balance/CurrencyType.h"
+#include "framework/balance/CurrencyValue.h"
 #include "framework/debugtools/AServiceMonoDebugger.h"
 #include "platform/di/Types.h"
 #include "platform/engine/Component.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "economy/balance/CurrencyState.h"
-#include "economy/balance/CurrencyType.h"
+#include "framework/balance/CurrencyType.h"
 #include "platform/core/DateTime.h"
 #include "platform/json/Json.h"
 

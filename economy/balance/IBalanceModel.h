@@ -1,9 +1,9 @@
 #pragma once
 
 #include "economy/balance/CurrencyState.h"
-#include "economy/balance/CurrencyType.h"
 #include "economy/balance/ICurrencyState.h"
-#include "economy/balance/ICurrencyValue.h"
+#include "framework/balance/CurrencyType.h"
+#include "framework/balance/ICurrencyValue.h"
 #include "platform/core/Event.h"
 
 #include <cstdint>

@@ -34,7 +34,7 @@ void InventoryServiceDebugger::AddBoosterOptions() {
     if (!_mergeModel) {
         return;
     }
-    for (const auto& itemConfig : _mergeModel->ItemConfigs()) {
+    for (const auto& itemConfig : _mergeModel->Items()) {
         if (!Merge::ItemExtensions::IsBooster(itemConfig)) {
             continue;
         }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/common/extensions/WrappingArithmetic.h"
 #include "platform/core/Console.h"
 
 #include <concepts>
@@ -81,11 +82,6 @@ concept ListPick = WeightedRange<V&> && RandomRange<F>;
 
 template <class R, class F>
 concept SequencePick = !IsVector<std::remove_cvref_t<R>>::value && WeightedRange<R&> && RandomRange<F>;
-
-// Sums wrap as 32-bit two's complement, as the server computes them.
-inline int32_t WrappingAdd(int32_t a, int32_t b) {
-    return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
-}
 
 template <class R>
 int32_t TotalWeight(R& sequence) {

@@ -1,7 +1,7 @@
 #include "economy/balance/BalanceExtensions.h"
 
 #include "economy/balance/CurrencyState.h"
-#include "economy/balance/CurrencyValue.h"
+#include "framework/balance/CurrencyValue.h"
 #include "platform/core/Exceptions.h"
 #include "tests/economy/balance/BalanceTestSupport.h"
 

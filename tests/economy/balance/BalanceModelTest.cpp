@@ -1,7 +1,7 @@
 #include "economy/balance/BalanceModel.h"
 
 #include "economy/balance/BalanceState.h"
-#include "economy/balance/CurrencyValue.h"
+#include "framework/balance/CurrencyValue.h"
 #include "platform/core/Exceptions.h"
 #include "tests/economy/balance/BalanceTestSupport.h"
 #include "tests/framework/fakes/FakeAnalyticsService.h"

@@ -2,7 +2,7 @@
 
 #include "economy/balance/BalanceState.h"
 #include "economy/balance/CurrencyConfig.h"
-#include "economy/balance/CurrencyValue.h"
+#include "framework/balance/CurrencyValue.h"
 #include "platform/json/Json.h"
 #include "platform/json/JsonException.h"
 #include "tests/economy/balance/BalanceTestSupport.h"

@@ -8,6 +8,7 @@
 #include "flow/orchestration/OrchestrationMonoInstaller.h"
 #include "framework/analytics/AnalyticsMonoInstaller.h"
 #include "framework/common/bases/CommonMonoInstaller.h"
+#include "framework/common/bases/ProjectContextSettings.h"
 #include "framework/common/storage/DefaultJsonSerializer.h"
 #include "framework/common/storage/LocalStorage.h"
 #include "framework/customtime/CustomTimeMonoInstaller.h"
@@ -17,6 +18,7 @@
 #include "platform/di/Instantiator.h"
 #include "platform/engine/GameObject.h"
 #include "presentation/dialogs/DialogMonoInstaller.h"
+#include "tests/board/merge/MergeTestSupport.h"
 #include "tests/economy/inventory/InventoryFakes.h"
 #include "tests/framework/common/bases/ProjectContextTest.h"
 #include "tests/framework/fakes/FakeAnalyticsService.h"
@@ -33,12 +35,9 @@
 namespace Quillmoor::Fablegrove::Inventory::Testing {
 namespace {
 
+using Merge::Testing::CatalogueOf;
 using Platform::DebugPanel::DebugPanel;
 using Platform::Engine::GameObject;
-
-std::shared_ptr<const Merge::IItemConfig> Config(const char* id, Merge::ItemType type) {
-    return std::make_shared<const FakeItemConfig>(id, type);
-}
 
 class InventoryServiceDebuggerTest : public Platform::Testing::EngineTest {
 protected:
@@ -79,8 +78,8 @@ protected:
     std::shared_ptr<Common::LocalStorage> storage =
         std::make_shared<Common::LocalStorage>(std::make_shared<Common::DefaultJsonSerializer>());
     std::shared_ptr<FakeInventoryNetworkService> network = std::make_shared<FakeInventoryNetworkService>();
-    std::shared_ptr<InventoryModel> model =
-        std::make_shared<InventoryModel>(std::make_shared<Fablegrove::Testing::FakeGameClock>());
+    std::shared_ptr<Fablegrove::Testing::FakeGameClock> clock = std::make_shared<Fablegrove::Testing::FakeGameClock>();
+    std::shared_ptr<InventoryModel> model = std::make_shared<InventoryModel>(clock);
     std::shared_ptr<InventoryService> service = std::make_shared<InventoryService>(
         model, network, std::make_shared<FakeScenarioService>(), std::make_shared<FakeMergeService>(), storage);
     Platform::Di::DiContainer container;
@@ -88,8 +87,9 @@ protected:
 };
 
 TEST_F(InventoryServiceDebuggerTest, OffersTheResetAndOneActionPerBoosterOfTheCatalogue) {
-    auto mergeModel = std::make_shared<Merge::MergeModel>();
-    mergeModel->SetItemConfigs({Config("bomb", Merge::ItemType::Booster), Config("log", Merge::ItemType::Default)});
+    auto mergeModel = std::make_shared<Merge::MergeModel>(storage, clock);
+    mergeModel->Initialize();
+    mergeModel->UpdateConfig(CatalogueOf({{"bomb", "booster"}, {"log", "item"}}));
     container.Bind<Merge::MergeModel>().FromInstance(mergeModel);
     auto& debugger = StartDebugger();
     EXPECT_EQ(Shown(), (std::vector<std::string>{"Inventory/ResetState", "Inventory/bomb"}));
@@ -102,14 +102,14 @@ TEST_F(InventoryServiceDebuggerTest, OffersTheResetAndOneActionPerBoosterOfTheCa
     EXPECT_EQ(network->tokens[1], debugger.CancelOnDestroy());
 
     // A new catalogue adds the new boosters; the known one is refused by the base.
-    mergeModel->SetItemConfigs({Config("bomb", Merge::ItemType::Booster), Config("rocket", Merge::ItemType::Booster)});
+    mergeModel->UpdateConfig(CatalogueOf({{"bomb", "booster"}, {"rocket", "booster"}}));
     EXPECT_EQ(Shown(), (std::vector<std::string>{"Inventory/ResetState", "Inventory/bomb", "Inventory/rocket"}));
     EXPECT_EQ(log.Count("Failed to add debug option: bomb"), 1u);
 
     Destroy(debugger.GetGameObject());
     Step();
     EXPECT_EQ(DebugPanel::Instance()->OptionCount(), 0u);
-    mergeModel->SetItemConfigs({Config("glue", Merge::ItemType::Booster)});
+    mergeModel->UpdateConfig(CatalogueOf({{"glue", "booster"}}));
     EXPECT_EQ(DebugPanel::Instance()->OptionCount(), 0u) << "no longer listening";
 }
 

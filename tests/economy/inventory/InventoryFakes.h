@@ -1,6 +1,5 @@
 #pragma once
 
-#include "board/merge/IItemConfig.h"
 #include "board/merge/IMergeService.h"
 #include "board/merge/ItemValue.h"
 #include "economy/inventory/IInventoryNetworkService.h"
@@ -26,17 +25,6 @@ inline ItemList Items(std::initializer_list<std::pair<const char*, int>> entries
     }
     return items;
 }
-
-class FakeItemConfig final : public Merge::IItemConfig {
-public:
-    FakeItemConfig(std::string id, Merge::ItemType type) : _id(std::move(id)), _type(type) {}
-    const std::string& Id() const override { return _id; }
-    Merge::ItemType Type() const override { return _type; }
-
-private:
-    std::string _id;
-    Merge::ItemType _type;
-};
 
 // The board's spawn: places on `nextCell` unless it is -1; `failure` makes it throw instead.
 class FakeMergeService final : public Merge::IMergeService {

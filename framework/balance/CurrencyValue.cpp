@@ -1,4 +1,4 @@
-#include "economy/balance/CurrencyValue.h"
+#include "framework/balance/CurrencyValue.h"
 
 #include "platform/json/JsonBinding.h"
 

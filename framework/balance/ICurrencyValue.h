@@ -1,6 +1,6 @@
 #pragma once
 
-#include "economy/balance/CurrencyType.h"
+#include "framework/balance/CurrencyType.h"
 
 #include <cstdint>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "economy/balance/CurrencyType.h"
-#include "economy/balance/ICurrencyValue.h"
+#include "framework/balance/CurrencyType.h"
+#include "framework/balance/ICurrencyValue.h"
 #include "platform/json/Json.h"
 
 #include <cstdint>

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <cstdint>
+
+namespace Quillmoor::Fablegrove::Common {
+
+// 32-bit sums and differences that wrap round as two's complement, the way the server computes them,
+// without the undefined behaviour of a signed overflow: the work is done unsigned and converted back.
+inline std::int32_t WrappingAdd(std::int32_t a, std::int32_t b) {
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) + static_cast<std::uint32_t>(b));
+}
+
+inline std::int32_t WrappingSubtract(std::int32_t a, std::int32_t b) {
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) - static_cast<std::uint32_t>(b));
+}
+
+} // namespace Quillmoor::Fablegrove::Common
