@@ -2,7 +2,7 @@
 
 #include "builder/builder/AEntity.h"
 #include "builder/builder/IBlock.h"
-#include "economy/balance/CurrencyValue.h"
+#include "framework/balance/CurrencyValue.h"
 #include "platform/json/Json.h"
 
 namespace Quillmoor::Fablegrove::Builder {

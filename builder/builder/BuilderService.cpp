@@ -1,7 +1,7 @@
 #include "builder/builder/BuilderService.h"
 
 #include "economy/balance/CurrencyArithmetic.h"
-#include "economy/balance/CurrencyType.h"
+#include "framework/balance/CurrencyType.h"
 #include "framework/analytics/AnalyticsDataKeys.h"
 #include "framework/analytics/AnalyticsEventNames.h"
 #include "framework/analytics/IAnalyticsService.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "builder/builder/IEntity.h"
-#include "economy/balance/ICurrencyValue.h"
+#include "framework/balance/ICurrencyValue.h"
 
 namespace Quillmoor::Fablegrove::Builder {
 

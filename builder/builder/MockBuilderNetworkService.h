@@ -6,7 +6,7 @@
 #include "builder/builder/Location.h"
 #include "economy/balance/BalanceModel.h"
 #include "economy/balance/BalanceState.h"
-#include "economy/balance/CurrencyValue.h"
+#include "framework/balance/CurrencyValue.h"
 #include "flow/network/AMockNetworkService.h"
 #include "framework/customtime/API/IGameClock.h"
 #include "platform/di/Types.h"

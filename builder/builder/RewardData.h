@@ -1,7 +1,7 @@
 #pragma once
 
 #include "board/merge/ItemValue.h"
-#include "economy/balance/CurrencyValue.h"
+#include "framework/balance/CurrencyValue.h"
 #include "platform/json/Json.h"
 
 #include <memory>

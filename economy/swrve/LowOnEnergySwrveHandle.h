@@ -1,7 +1,7 @@
 #pragma once
 
 #include "economy/balance/BalanceModel.h"
-#include "economy/balance/CurrencyType.h"
+#include "framework/balance/CurrencyType.h"
 #include "flow/swrve/ASwrveHandle.h"
 #include "platform/core/Subscription.h"
 #include "platform/di/Types.h"

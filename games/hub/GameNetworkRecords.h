@@ -1,7 +1,7 @@
 #pragma once
 
 #include "economy/balance/BalanceState.h"
-#include "economy/balance/CurrencyValue.h"
+#include "framework/balance/CurrencyValue.h"
 #include "economy/inventory/InventoryState.h"
 #include "games/hub/GameRecords.h"
 #include "platform/core/DateTime.h"

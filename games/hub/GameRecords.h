@@ -1,6 +1,6 @@
 #pragma once
 
-#include "economy/balance/CurrencyValue.h"
+#include "framework/balance/CurrencyValue.h"
 #include "framework/common/bases/LifeTime.h"
 #include "games/hub/GameReward.h"
 #include "games/hub/IGame.h"

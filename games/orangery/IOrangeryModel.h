@@ -1,6 +1,6 @@
 #pragma once
 
-#include "economy/balance/CurrencyValue.h"
+#include "framework/balance/CurrencyValue.h"
 #include "games/orangery/OrangeryConfig.h"
 #include "platform/core/Event.h"
 

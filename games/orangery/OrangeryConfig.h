@@ -1,6 +1,6 @@
 #pragma once
 
-#include "economy/balance/CurrencyValue.h"
+#include "framework/balance/CurrencyValue.h"
 #include "framework/common/extensions/IWeighted.h"
 #include "platform/json/Json.h"
 

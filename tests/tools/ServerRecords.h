@@ -6,8 +6,8 @@
 #include "board/merge/ItemValue.h"
 #include "economy/balance/BalanceState.h"
 #include "economy/balance/CurrencyConfig.h"
-#include "economy/balance/CurrencyType.h"
-#include "economy/balance/CurrencyValue.h"
+#include "framework/balance/CurrencyType.h"
+#include "framework/balance/CurrencyValue.h"
 #include "economy/inventory/InventoryState.h"
 #include "platform/json/Json.h"
 

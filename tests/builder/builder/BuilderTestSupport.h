@@ -7,7 +7,7 @@
 #include "economy/balance/BalanceModel.h"
 #include "economy/balance/BalanceState.h"
 #include "economy/balance/CurrencyState.h"
-#include "economy/balance/CurrencyType.h"
+#include "framework/balance/CurrencyType.h"
 #include "platform/core/DateTime.h"
 #include "platform/json/Json.h"
 #include "platform/tasks/Task.h"
