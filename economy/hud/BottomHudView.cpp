@@ -1,7 +1,6 @@
 #include "economy/hud/BottomHudView.h"
 
 #include "platform/engine/GameObject.h"
-#include "platform/ui/ToggleGroup.h"
 
 namespace Quillmoor::Fablegrove::Hud {
 
@@ -22,7 +21,8 @@ void BottomHudView::Start() {
         _runtime.mode = HudModel()->GetHudMode();
     }
     if (HudService()) {
-        _runtime.visibleChanged = HudService()->VisibleChanged.Subscribe([this](bool visible) { UpdateVisible(visible); });
+        _runtime.visibleChanged =
+            HudService()->VisibleChanged.Subscribe([this](bool visible) { UpdateVisible(visible); });
     }
     UpdateMode();
 }

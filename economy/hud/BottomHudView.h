@@ -8,6 +8,7 @@
 #include "platform/engine/PerInstance.h"
 #include "platform/engine/Ref.h"
 #include "platform/ui/Toggle.h"
+#include "platform/ui/ToggleGroup.h"
 
 #include <optional>
 

@@ -80,8 +80,8 @@ void HudCurrencyView::SubscribeToModel() {
     Unsubscribe();
     _runtime.stateUpdated = model->CurrencyStateUpdated.Subscribe(
         [this](CurrencyType type, bool animated) { OnCurrencyStateUpdated(type, animated); });
-    _runtime.targetActivated = model->CurrencyTargetActivatedAsync.Subscribe(
-        [this](CurrencyType type, bool active, CancellationToken token) {
+    _runtime.targetActivated =
+        model->CurrencyTargetActivatedAsync.Subscribe([this](CurrencyType type, bool active, CancellationToken token) {
             return CurrencyTargetActivatedAsync(type, active, std::move(token));
         });
     CancellationTokenSource source;

@@ -39,7 +39,8 @@ HudService::HudService(std::shared_ptr<Audio::IAudioService> audioService,
 
 void HudService::Initialize() {
     AService::Initialize();
-    _tickSubscription = _timedExecutionModel->BeforeOneSecondTick.Subscribe([this] { _hudModel->UpdateChargeForAll(); });
+    _tickSubscription =
+        _timedExecutionModel->BeforeOneSecondTick.Subscribe([this] { _hudModel->UpdateChargeForAll(); });
     _balanceSubscription = _balanceModel->CurrencyStateUpdated.Subscribe(
         [this](CurrencyType type, const CurrencyState& state) { OnCurrencyStateUpdated(type, state); });
     _disposal = CancelWithService().Register([this] {
@@ -165,16 +166,16 @@ Task<> HudService::GrantCurrencyCoreAsync(CurrencyType type, std::int64_t amount
             Scope().Start(&HudService::CloseGrantAsync, this, grant).Forget(_log);
         }
     };
-    auto sent = _trailService->SendTrail(icon, trailItemAmount, fromScreen, toScreen, grant->cts.Token(),
-                                         std::move(onItemLanded), std::move(onAllItemsLanded), 0.f, nullptr,
-                                         LandingAnimationTemplate(), _config.LandingAnimationDuration,
-                                         waitForAllItemsLanded);
+    auto sent =
+        _trailService->SendTrail(icon, trailItemAmount, fromScreen, toScreen, grant->cts.Token(),
+                                 std::move(onItemLanded), std::move(onAllItemsLanded), 0.f, nullptr,
+                                 LandingAnimationTemplate(), _config.LandingAnimationDuration, waitForAllItemsLanded);
     co_await sent;
 }
 
 Task<> HudService::CloseGrantAsync(std::shared_ptr<Grant> grant) {
-    const auto deactivated = co_await Platform::Tasks::Outcome(
-        _hudModel->SetTargetActiveAsync(grant->type, false, grant->cts.Token()));
+    const auto deactivated =
+        co_await Platform::Tasks::Outcome(_hudModel->SetTargetActiveAsync(grant->type, false, grant->cts.Token()));
     if (deactivated.IsFaulted()) {
         _log.Exception(deactivated.Error());
     }
@@ -216,8 +217,8 @@ Task<> HudService::LoadIconsAsync(IconAssets iconAssets, CancellationToken cance
     std::vector<Task<>> loads;
     for (auto& [type, address] : iconAssets) {
         if (!address.empty()) {
-            loads.push_back(Scope().Start(&HudService::LoadIconAsync, this, type, std::move(address), icons,
-                                          source.Token()));
+            loads.push_back(
+                Scope().Start(&HudService::LoadIconAsync, this, type, std::move(address), icons, source.Token()));
         }
     }
     const auto loaded =

@@ -23,7 +23,8 @@ void HudServiceDebugger::GrantCurrency(CurrencyType type) {
     if (!Service() || !_balanceService) {
         return;
     }
-    Scope().Start(&HudServiceDebugger::GrantCurrencyAsync, this, type, static_cast<std::int64_t>(_grantAmount))
+    Scope()
+        .Start(&HudServiceDebugger::GrantCurrencyAsync, this, type, static_cast<std::int64_t>(_grantAmount))
         .Forget(GetLog());
 }
 

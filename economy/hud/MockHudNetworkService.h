@@ -11,15 +11,15 @@ namespace Quillmoor::Fablegrove::Hud {
 class MockHudNetworkService final : public Network::AMockConfigOnlyNetworkService<HudConfig>,
                                     public IHudNetworkService {
 public:
-    using Interfaces =
-        Platform::Di::Types<IHudNetworkService, Platform::Di::IInitializable, Platform::Di::IDisposable>;
+    using Interfaces = Platform::Di::Types<IHudNetworkService, Platform::Di::IInitializable, Platform::Di::IDisposable>;
 
     // No configuration when the asset was missing or unreadable (the base logged why).
     Platform::Tasks::Task<GetHudConfigResponse>
     GetHudConfigAsync(Platform::Tasks::CancellationToken cancellationToken) override;
 
 private:
-    Platform::Tasks::Task<GetHudConfigResponse> GetHudConfigCoreAsync(Platform::Tasks::CancellationToken cancellationToken);
+    Platform::Tasks::Task<GetHudConfigResponse>
+    GetHudConfigCoreAsync(Platform::Tasks::CancellationToken cancellationToken);
 };
 
 } // namespace Quillmoor::Fablegrove::Hud

@@ -100,9 +100,8 @@ private:
     }
 
     static std::size_t Alive(const std::vector<Engine::Ref<T>>& items) {
-        return static_cast<std::size_t>(std::count_if(items.begin(), items.end(), [](const auto& ref) {
-            return static_cast<bool>(ref);
-        }));
+        return static_cast<std::size_t>(
+            std::count_if(items.begin(), items.end(), [](const auto& ref) { return static_cast<bool>(ref); }));
     }
 
     Factory _factory;

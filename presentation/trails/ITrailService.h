@@ -11,11 +11,11 @@
 
 namespace Quillmoor::Fablegrove::Trails {
 
-// Flies bursts of tokens, in the look of a sprite or of an object template, from one screen point to another: currency into a HUD counter, reward items into
-// the bag. Screen points are pixels from the bottom-left with the distance from the camera as z. Each
-// SendTrail ends when the last token has left, or, with waitForAllItemsLanded, when every token is done.
-// The all-landed callback runs exactly once per trail, also when the trail is cancelled or fails before
-// every token has left.
+// Flies bursts of tokens, in the look of a sprite or of an object template, from one screen point to another: currency
+// into a HUD counter, reward items into the bag. Screen points are pixels from the bottom-left with the distance from
+// the camera as z. Each SendTrail ends when the last token has left, or, with waitForAllItemsLanded, when every token
+// is done. The all-landed callback runs exactly once per trail, also when the trail is cancelled or fails before every
+// token has left.
 class ITrailService {
 public:
     virtual ~ITrailService() = default;

@@ -27,10 +27,11 @@ namespace Quillmoor::Fablegrove::Trails {
 // when the count reaches 0; the all-landed steps then run once.
 class TrailHandle : public std::enable_shared_from_this<TrailHandle> {
 public:
-    using Inject = Platform::Di::Types<TrailItemView::Pool, Platform::Di::Arg<TrailConfig>, Platform::Di::Arg<TrailArgs>,
-                                       Platform::Di::Arg<Platform::Tasks::CancellationToken>>;
-    using Factory = Platform::Di::PlaceholderFactory<TrailHandle, TrailConfig, TrailArgs,
-                                                     Platform::Tasks::CancellationToken>;
+    using Inject =
+        Platform::Di::Types<TrailItemView::Pool, Platform::Di::Arg<TrailConfig>, Platform::Di::Arg<TrailArgs>,
+                            Platform::Di::Arg<Platform::Tasks::CancellationToken>>;
+    using Factory =
+        Platform::Di::PlaceholderFactory<TrailHandle, TrailConfig, TrailArgs, Platform::Tasks::CancellationToken>;
 
     // Computes the schedule (single precision throughout).
     TrailHandle(std::shared_ptr<TrailItemView::Pool> flyingTokenPool, TrailConfig config, TrailArgs args,

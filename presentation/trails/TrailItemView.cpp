@@ -72,9 +72,9 @@ Task<> TrailItemView::FlyToAsync(Vector3 toPosition, float duration, float curvi
         tween = Platform::Tween::Tweens::Move(transform, target, duration);
     } else {
         std::vector<Vector3> points{CurveMiddle(start, target, curving), target};
-        tween = Platform::Tween::Tweens::MovePath(transform, std::move(points), duration,
-                                                  {Platform::Tween::PathType::CatmullRom,
-                                                   Platform::Tween::PathMode::TopDown2D, CurveResolution});
+        tween = Platform::Tween::Tweens::MovePath(
+            transform, std::move(points), duration,
+            {Platform::Tween::PathType::CatmullRom, Platform::Tween::PathMode::TopDown2D, CurveResolution});
     }
     tween->SetEase(Platform::Tween::Ease::InQuad)->SetTimeScale(_runtime.timeScale);
     _runtime.movementTween = tween;

@@ -53,7 +53,8 @@ Task<> TrailItemViewDebugger::FlyToAsync(Ref<TrailItemViewDebugger> self, Ref<Tr
         Platform::Core::Console::Log(ReachedTargetMessage);
     }
     source.Dispose();
-    if (auto* debugger = self.Get(); debugger && debugger->_cts.has_value() && debugger->_cts->Token() == source.Token()) {
+    if (auto* debugger = self.Get();
+        debugger && debugger->_cts.has_value() && debugger->_cts->Token() == source.Token()) {
         debugger->_cts.reset();
     }
     flown.ThrowIfFailed();

@@ -11,8 +11,8 @@ namespace Quillmoor::Fablegrove::Trails {
 void TrailMonoInstaller::InstallBindings() {
     auto& container = Container();
     Platform::Di::BindMonoMemoryPool<TrailItemView::Pool>(
-        container, Platform::Di::MonoMemoryPoolSettings<TrailItemView>{TrailItemTemplate, TrailItemPoolRoot,
-                                                                       InitialPoolSize});
+        container,
+        Platform::Di::MonoMemoryPoolSettings<TrailItemView>{TrailItemTemplate, TrailItemPoolRoot, InitialPoolSize});
     Platform::Di::BindFactory<TrailHandle, TrailConfig, TrailArgs, Platform::Tasks::CancellationToken>(container);
     container.BindInterfacesTo<TrailService>().AsSingle().WithArguments(TrailServiceConfig);
 }

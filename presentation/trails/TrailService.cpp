@@ -41,10 +41,10 @@ Task<> TrailService::SendTrail(TrailLook look, std::int32_t amount, Vector3 from
                                ItemLandedCallback doOnItemLandedAsync, AllItemsLandedCallback doOnAllItemsLanded,
                                Transform* underTransform, ObjectTemplate landingAnimationTemplate,
                                float landingAnimationDuration, bool waitForAllItemsLanded) {
-    return Scope().Start(&TrailService::SendTrailCoreAsync, this, std::move(look), amount, fromScreen, toScreen,
-                         config, std::move(cancellationToken), std::move(doOnItemLandedAsync),
-                         std::move(doOnAllItemsLanded), Ref<Transform>(underTransform),
-                         std::move(landingAnimationTemplate), landingAnimationDuration, waitForAllItemsLanded);
+    return Scope().Start(&TrailService::SendTrailCoreAsync, this, std::move(look), amount, fromScreen, toScreen, config,
+                         std::move(cancellationToken), std::move(doOnItemLandedAsync), std::move(doOnAllItemsLanded),
+                         Ref<Transform>(underTransform), std::move(landingAnimationTemplate), landingAnimationDuration,
+                         waitForAllItemsLanded);
 }
 
 Task<> TrailService::SendTrailCoreAsync(TrailLook look, std::int32_t amount, Vector3 fromScreen, Vector3 toScreen,

@@ -34,24 +34,20 @@ public:
 
     const TrailConfig& DefaultTrailConfig() const override { return _config.DefaultTrailConfig; }
 
-    Platform::Tasks::Task<> SendTrail(TrailLook look, std::int32_t amount, Platform::Engine::Vector3 fromScreen,
-                                      Platform::Engine::Vector3 toScreen,
-                                      Platform::Tasks::CancellationToken cancellationToken,
-                                      ItemLandedCallback doOnItemLanded = {},
-                                      AllItemsLandedCallback doOnAllItemsLanded = {}, float duration = 0.f,
-                                      Platform::Engine::Transform* underTransform = nullptr,
-                                      ObjectTemplate landingAnimationTemplate = nullptr,
-                                      float landingAnimationDuration = 0.f,
-                                      bool waitForAllItemsLanded = false) override;
-    Platform::Tasks::Task<> SendTrail(TrailLook look, std::int32_t amount, Platform::Engine::Vector3 fromScreen,
-                                      Platform::Engine::Vector3 toScreen, TrailConfig config,
-                                      Platform::Tasks::CancellationToken cancellationToken,
-                                      ItemLandedCallback doOnItemLandedAsync = {},
-                                      AllItemsLandedCallback doOnAllItemsLanded = {},
-                                      Platform::Engine::Transform* underTransform = nullptr,
-                                      ObjectTemplate landingAnimationTemplate = nullptr,
-                                      float landingAnimationDuration = 0.f,
-                                      bool waitForAllItemsLanded = false) override;
+    Platform::Tasks::Task<>
+    SendTrail(TrailLook look, std::int32_t amount, Platform::Engine::Vector3 fromScreen,
+              Platform::Engine::Vector3 toScreen, Platform::Tasks::CancellationToken cancellationToken,
+              ItemLandedCallback doOnItemLanded = {}, AllItemsLandedCallback doOnAllItemsLanded = {},
+              float duration = 0.f, Platform::Engine::Transform* underTransform = nullptr,
+              ObjectTemplate landingAnimationTemplate = nullptr, float landingAnimationDuration = 0.f,
+              bool waitForAllItemsLanded = false) override;
+    Platform::Tasks::Task<>
+    SendTrail(TrailLook look, std::int32_t amount, Platform::Engine::Vector3 fromScreen,
+              Platform::Engine::Vector3 toScreen, TrailConfig config,
+              Platform::Tasks::CancellationToken cancellationToken, ItemLandedCallback doOnItemLandedAsync = {},
+              AllItemsLandedCallback doOnAllItemsLanded = {}, Platform::Engine::Transform* underTransform = nullptr,
+              ObjectTemplate landingAnimationTemplate = nullptr, float landingAnimationDuration = 0.f,
+              bool waitForAllItemsLanded = false) override;
 
     void SpeedUp() override;
 
@@ -65,15 +61,11 @@ public:
                                     Platform::Engine::Vector3& to) const;
 
 private:
-    Platform::Tasks::Task<> SendTrailCoreAsync(TrailLook look, std::int32_t amount,
-                                               Platform::Engine::Vector3 fromScreen,
-                                               Platform::Engine::Vector3 toScreen, TrailConfig config,
-                                               Platform::Tasks::CancellationToken cancellationToken,
-                                               ItemLandedCallback doOnItemLanded,
-                                               AllItemsLandedCallback doOnAllItemsLanded,
-                                               Platform::Engine::Ref<Platform::Engine::Transform> underTransform,
-                                               ObjectTemplate landingAnimationTemplate, float landingAnimationDuration,
-                                               bool waitForAllItemsLanded);
+    Platform::Tasks::Task<> SendTrailCoreAsync(
+        TrailLook look, std::int32_t amount, Platform::Engine::Vector3 fromScreen, Platform::Engine::Vector3 toScreen,
+        TrailConfig config, Platform::Tasks::CancellationToken cancellationToken, ItemLandedCallback doOnItemLanded,
+        AllItemsLandedCallback doOnAllItemsLanded, Platform::Engine::Ref<Platform::Engine::Transform> underTransform,
+        ObjectTemplate landingAnimationTemplate, float landingAnimationDuration, bool waitForAllItemsLanded);
     TrailConfig DefaultWithDuration(float duration) const;
     std::shared_ptr<TrailHandle> CreateTrailHandle(const TrailConfig& config, TrailArgs args,
                                                    Platform::Tasks::CancellationToken token);

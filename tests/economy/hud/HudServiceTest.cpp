@@ -124,8 +124,10 @@ TEST_F(HudServiceTest, TheModeChangesOnlyWhenItDiffers) {
 TEST_F(HudServiceTest, ALaterTargetOfATypeOutlivesTheEarliersCancellation) {
     CancellationTokenSource first;
     CancellationTokenSource second;
-    model->RegisterTarget(CurrencyType::Star, [] { return Vector3(1.f, 0.f, 0.f); }, first.Token());
-    model->RegisterTarget(CurrencyType::Star, [] { return Vector3(2.f, 0.f, 0.f); }, second.Token());
+    model->RegisterTarget(
+        CurrencyType::Star, [] { return Vector3(1.f, 0.f, 0.f); }, first.Token());
+    model->RegisterTarget(
+        CurrencyType::Star, [] { return Vector3(2.f, 0.f, 0.f); }, second.Token());
     first.Cancel();
     IHudModel::TargetPosition target;
     ASSERT_TRUE(model->TryGetTarget(CurrencyType::Star, target));
@@ -219,8 +221,8 @@ TEST_F(HudServiceTest, AGrantWithoutIconStateOrConfigurationDoesNothing) {
 TEST_F(HudServiceTest, AGrantRaisesItsCounterLoopsItsSoundAndLowersAndReleasesWhenAllHaveLanded) {
     LoadConfig();
     std::vector<std::string> journal;
-    auto targets = model->CurrencyTargetActivatedAsync.Subscribe(
-        [&journal](CurrencyType type, bool active, CancellationToken) {
+    auto targets =
+        model->CurrencyTargetActivatedAsync.Subscribe([&journal](CurrencyType type, bool active, CancellationToken) {
             journal.push_back(Balance::ToString(type) + (active ? " raised" : " lowered"));
             return Platform::Tasks::CompletedTask();
         });

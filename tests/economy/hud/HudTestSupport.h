@@ -206,8 +206,9 @@ protected:
         });
         runtime.emplace(engine);
         SceneManager::RegisterScene("Test", [](Scene&) {
-            GameObject::Create("Settings").AddComponent<Common::ProjectContextSettings>().IsProductionProjectContextRequired =
-                true;
+            GameObject::Create("Settings")
+                .AddComponent<Common::ProjectContextSettings>()
+                .IsProductionProjectContextRequired = true;
         });
         SceneManager::LoadScene("Test");
         hud = Project().Resolve<HudService>();
@@ -261,7 +262,8 @@ protected:
     }
 
     Platform::Testing::TempDataFolder data;
-    std::shared_ptr<Fablegrove::Testing::FakeGameClock> clock = std::make_shared<Fablegrove::Testing::FakeGameClock>(Start);
+    std::shared_ptr<Fablegrove::Testing::FakeGameClock> clock =
+        std::make_shared<Fablegrove::Testing::FakeGameClock>(Start);
     std::shared_ptr<TestTimedExecution> ticks = std::make_shared<TestTimedExecution>();
     std::shared_ptr<Fablegrove::Testing::RecordingAudioService> audio =
         std::make_shared<Fablegrove::Testing::RecordingAudioService>();
@@ -324,15 +326,15 @@ private:
             auto root = GameObject::CreateDetached<RectTransform>("BottomHud");
             auto& group = root->AddComponent<Platform::Ui::ToggleGroup>();
             auto& bar = root->AddComponent<BottomHudView>();
-            bar.Animator = &root->AddComponent<Platform::Anim::Animator>(
-                Platform::Anim::AnimatorController::Builder("BottomHud")
-                    .Trigger(BottomHudView::CampusTrigger)
-                    .Trigger(BottomHudView::AdventureTrigger)
-                    .Trigger(BottomHudView::SettingsTrigger)
-                    .Trigger(BottomHudView::HideTrigger)
-                    .Trigger(BottomHudView::ShowTrigger)
-                    .State("Idle", 1.f, true)
-                    .Build());
+            bar.Animator =
+                &root->AddComponent<Platform::Anim::Animator>(Platform::Anim::AnimatorController::Builder("BottomHud")
+                                                                  .Trigger(BottomHudView::CampusTrigger)
+                                                                  .Trigger(BottomHudView::AdventureTrigger)
+                                                                  .Trigger(BottomHudView::SettingsTrigger)
+                                                                  .Trigger(BottomHudView::HideTrigger)
+                                                                  .Trigger(BottomHudView::ShowTrigger)
+                                                                  .State("Idle", 1.f, true)
+                                                                  .Build());
             const auto toggle = [&](const char* name) {
                 auto& toggleObject = GameObject::Create<RectTransform>(name, *root);
                 auto& control = toggleObject.AddComponent<Platform::Ui::Toggle>();

@@ -30,7 +30,10 @@ protected:
     }
 
     HudCurrencyView& Counter(CurrencyType type) const {
-        return *hud->TopHudInstance()->GetTransform().Find("Counter" + Balance::ToString(type))->GetGameObject()
+        return *hud->TopHudInstance()
+                    ->GetTransform()
+                    .Find("Counter" + Balance::ToString(type))
+                    ->GetGameObject()
                     .GetComponent<HudCurrencyView>();
     }
     BottomHudView& Bar() const { return *hud->BottomHudInstance()->GetComponent<BottomHudView>(); }
@@ -171,8 +174,10 @@ TEST_F(HudViewsTest, TheBarPlaysTheVisibilityTriggersAndTheTopHudShowsAndHides) 
 TEST_F(HudViewsTest, APartListingHomeAndAdventureIsShownInThoseModesOnly) {
     auto* part = hud->TopHudInstance()->GetTransform().Find("HomeAndAdventure");
     ASSERT_NE(part, nullptr);
-    const std::pair<HudMode, bool> cases[] = {{HudMode::Merge, false},    {HudMode::Adventure, true},
-                                              {HudMode::Settings, false}, {HudMode::Game, false},
+    const std::pair<HudMode, bool> cases[] = {{HudMode::Merge, false},
+                                              {HudMode::Adventure, true},
+                                              {HudMode::Settings, false},
+                                              {HudMode::Game, false},
                                               {HudMode::Home, true}};
     for (const auto& [mode, shown] : cases) {
         model->SetHudMode(mode);

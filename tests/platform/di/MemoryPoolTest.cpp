@@ -1,4 +1,5 @@
 #include "platform/di/MemoryPool.h"
+
 #include "platform/engine/GameObject.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/Templates.h"
