@@ -1,5 +1,7 @@
 #include "app/GameSetup.h"
 
+#include "app/HudSetup.h"
+#include "app/UiParts.h"
 #include "economy/balance/BalanceMonoInstaller.h"
 #include "economy/balance/NotEnoughCurrencyDialogView.h"
 #include "flow/consent/ConsentMonoInstaller.h"
@@ -62,27 +64,6 @@ using namespace Platform::Engine;
 namespace Art = Platform::Render::PlaceholderArt;
 
 namespace {
-
-RectTransform& Rect(GameObject& object) {
-    return *object.GetRectTransform();
-}
-
-GameObject& UiObject(const std::string& name, GameObject& parent, Vector2 anchoredPosition, Vector2 size) {
-    auto& object = GameObject::Create<RectTransform>(name, parent);
-    Rect(object).SetAnchoredPosition(anchoredPosition);
-    Rect(object).SetSizeDelta(size);
-    return object;
-}
-
-Platform::Render::Text& Label(GameObject& parent, const std::string& text, float size, Color color) {
-    auto& object = UiObject("Label", parent, {0.f, 0.f}, Rect(parent).SizeDelta());
-    auto& label = object.AddComponent<Platform::Render::Text>();
-    label.Value = text;
-    label.FontSize = size;
-    label.Color = color;
-    label.RaycastTarget = false;
-    return label;
-}
 
 // Closes the dialog it belongs to when its button is clicked.
 class CloseDialogButton final : public ComponentT<CloseDialogButton> {
@@ -256,6 +237,7 @@ std::shared_ptr<GameObject> BuildProjectContext() {
     debug.AddComponent<Audio::AudioServiceDebugger>();
     // Created with the project context, before the log-in: a tester's chosen game server holds from the start.
     debug.AddComponent<Environment::EnvironmentConfigDebugger>();
+    AddHudToProjectContext(*root, debug);
     return root;
 }
 
@@ -365,9 +347,10 @@ void BuildStartScene(Scene&) {
     Label(hint, "F1: debug panel", 34.f, Color::FromBytes(90, 90, 90));
 }
 
-// The lobby until the home screen arrives: a message and a way back.
+// The lobby until the home screen arrives: the HUD, a message and a way back.
 void BuildMainScene(Scene&) {
     auto& canvas = BuildStage(Color::FromBytes(40, 60, 96));
+    AddLobbyHud(canvas);
     auto& panel = UiObject("Lobby", canvas, {0.f, 0.f}, {820.f, 500.f});
     panel.AddComponent<Platform::Render::Image>().Sprite = Art::Panel("light");
     auto& text = UiObject("Message", panel, {0.f, 110.f}, {760.f, 160.f});
@@ -392,6 +375,7 @@ void RegisterArt() {
 
 void RegisterTemplatesAndScenes() {
     RegisterArt();
+    RegisterHudTemplates();
     Templates::Register("InfoDialog", [] { return BuildTextDialog<Dialogs::DialogView>("InfoDialog"); });
     Templates::Register(Balance::NotEnoughCurrencyDialogView::DialogAddress, [] {
         auto root = BuildTextDialog<Balance::NotEnoughCurrencyDialogView>("NotEnoughCurrencyDialog");

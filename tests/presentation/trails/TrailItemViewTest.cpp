@@ -1,10 +1,11 @@
+#include "presentation/trails/TrailItemView.h"
+
 #include "platform/engine/GameObject.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/Templates.h"
 #include "platform/engine/Time.h"
 #include "platform/render/PlaceholderArt.h"
 #include "platform/tasks/CancellationToken.h"
-#include "presentation/trails/TrailItemView.h"
 #include "presentation/trails/TrailItemViewDebugger.h"
 #include "tests/presentation/trails/TrailTestSupport.h"
 #include "tests/support/EngineFixture.h"
@@ -75,8 +76,13 @@ TEST(TrailCurveTest, TheMiddlePointLiesToTheRightOfTravelForPositiveCurving) {
 
 TEST(TrailCurveTest, TheLandingWaitIsTheDurationInWholeMillisecondsHalvesToEven) {
     const std::pair<float, std::int64_t> cases[] = {
-        {0.25f, 250}, {0.0125f, 12}, {0.0135f, 14}, {1.f, 1000}, {0.f, 0},
-        {-1.f, 0},    {std::numeric_limits<float>::quiet_NaN(), 0},
+        {0.25f, 250},
+        {0.0125f, 12},
+        {0.0135f, 14},
+        {1.f, 1000},
+        {0.f, 0},
+        {-1.f, 0},
+        {std::numeric_limits<float>::quiet_NaN(), 0},
         {std::numeric_limits<float>::infinity(), std::numeric_limits<std::int64_t>::max()},
     };
     for (const auto& [seconds, milliseconds] : cases) {

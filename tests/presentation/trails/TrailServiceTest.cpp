@@ -75,8 +75,8 @@ struct Landings {
 
 TEST_F(TrailServiceTest, TokensLeaveOneByOneAndTheCallersHearEveryLandingAndTheEndOnce) {
     Landings landings;
-    auto sent = trails->SendTrail(sprite, 30, {0.f, 0.f, 0.f}, {400.f, 0.f, 0.f}, CancellationToken(),
-                                  landings.Item(), landings.All());
+    auto sent = trails->SendTrail(sprite, 30, {0.f, 0.f, 0.f}, {400.f, 0.f, 0.f}, CancellationToken(), landings.Item(),
+                                  landings.All());
     ASSERT_EQ(trails->ActiveTrails().size(), 1u);
     const auto handle = trails->ActiveTrails().front();
     EXPECT_EQ(handle->ItemLeft(), 20) << "30 asked, 20 at the most";
@@ -98,8 +98,8 @@ TEST_F(TrailServiceTest, TokensLeaveOneByOneAndTheCallersHearEveryLandingAndTheE
 
 TEST_F(TrailServiceTest, WaitingForTheLandingsEndsTheTaskAfterTheLastOne) {
     Landings landings;
-    auto sent = trails->SendTrail(sprite, 3, {0.f, 0.f, 0.f}, {100.f, 0.f, 0.f}, CancellationToken(),
-                                  landings.Item(), landings.All(), 0.f, nullptr, LandingTemplate(), 0.2f, true);
+    auto sent = trails->SendTrail(sprite, 3, {0.f, 0.f, 0.f}, {100.f, 0.f, 0.f}, CancellationToken(), landings.Item(),
+                                  landings.All(), 0.f, nullptr, LandingTemplate(), 0.2f, true);
     StepFrames(30, 0.025);
     EXPECT_EQ(landings.all, 0) << "the landing animations are still shown";
     EXPECT_FALSE(sent.IsCompleted());
