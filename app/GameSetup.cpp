@@ -1,5 +1,7 @@
 #include "app/GameSetup.h"
 
+#include "app/HudSetup.h"
+#include "app/UiParts.h"
 #include "economy/balance/BalanceMonoInstaller.h"
 #include "economy/balance/NotEnoughCurrencyDialogView.h"
 #include "economy/swrve/SwrveMonoInstaller.h"
@@ -71,50 +73,10 @@ namespace Art = Platform::Render::PlaceholderArt;
 
 namespace {
 
-RectTransform& Rect(GameObject& object) {
-    return *object.GetRectTransform();
-}
-
-GameObject& UiObject(const std::string& name, GameObject& parent, Vector2 anchoredPosition, Vector2 size) {
-    auto& object = GameObject::Create<RectTransform>(name, parent);
-    Rect(object).SetAnchoredPosition(anchoredPosition);
-    Rect(object).SetSizeDelta(size);
-    return object;
-}
-
-// Makes the rectangle follow its parent's, `inset` in from every edge.
-RectTransform& Stretch(GameObject& object, float inset = 0.f) {
-    auto& rect = Rect(object);
-    rect.SetAnchors({0.f, 0.f}, {1.f, 1.f});
-    rect.SetPivot({0.5f, 0.5f});
-    rect.SetAnchoredPosition({0.f, 0.f});
-    rect.SetSizeDelta({-2.f * inset, -2.f * inset});
-    return rect;
-}
-
-// Panels, buttons and banners are drawn sliced: their corners keep the art's size at any size of theirs.
-Platform::Render::Image& SlicedImage(GameObject& object, std::shared_ptr<const Platform::Render::Sprite> sprite) {
-    auto& image = object.AddComponent<Platform::Render::Image>();
-    image.Sprite = std::move(sprite);
-    image.Type = Platform::Render::ImageType::Sliced;
-    return image;
-}
-
 // How far the rim of the panel art reaches in; what sits inside a panel keeps clear of it.
 constexpr float PanelRim = 12.f;
 // The screen behind a dialog is dimmed to this.
 constexpr float BackdropAlpha = 0.5f;
-
-Platform::Render::Text& Label(GameObject& parent, const std::string& text, float size, Color color) {
-    auto& object = GameObject::Create<RectTransform>("Label", parent);
-    Stretch(object);
-    auto& label = object.AddComponent<Platform::Render::Text>();
-    label.Value = text;
-    label.FontSize = size;
-    label.Color = color;
-    label.RaycastTarget = false;
-    return label;
-}
 
 // Closes the dialog it belongs to when its button is clicked.
 class CloseDialogButton final : public ComponentT<CloseDialogButton> {
@@ -328,6 +290,7 @@ std::shared_ptr<GameObject> BuildProjectContext() {
     debug.AddComponent<Swrve::SwrveServiceDebugger>();
     // Created with the project context, before the log-in: a tester's chosen game server holds from the start.
     debug.AddComponent<Environment::EnvironmentConfigDebugger>();
+    AddHudToProjectContext(*root, debug);
     return root;
 }
 
@@ -450,9 +413,10 @@ void BuildStartScene(Scene&) {
     Label(hint, "F1: debug panel", 34.f, Color::FromBytes(90, 90, 90));
 }
 
-// The lobby until the home screen arrives: a message and a way back.
+// The lobby until the home screen arrives: the HUD, a message and a way back.
 void BuildMainScene(Scene&) {
     auto& canvas = BuildStage(Color::FromBytes(40, 60, 96));
+    AddLobbyHud(canvas);
     auto& panel = UiObject("Lobby", canvas, {0.f, 0.f}, {820.f, 500.f});
     SlicedImage(panel, Art::Panel("light"));
     auto& text = UiObject("Message", panel, {0.f, 110.f}, {760.f, 160.f});
@@ -477,6 +441,7 @@ void RegisterArt() {
 
 void RegisterTemplatesAndScenes() {
     RegisterArt();
+    RegisterHudTemplates();
     Templates::Register("InfoDialog", [] { return BuildTextDialog<Dialogs::DialogView>("InfoDialog"); });
     Templates::Register(Balance::NotEnoughCurrencyDialogView::DialogAddress, [] {
         auto root = BuildTextDialog<Balance::NotEnoughCurrencyDialogView>("NotEnoughCurrencyDialog");

@@ -69,4 +69,20 @@ bool BalanceExtensions::HasMaxCap(const ICurrencyState* state) {
     return state && state->GetConfig() && state->GetConfig()->MaxChargeCap() > 0;
 }
 
+bool BalanceExtensions::ValidateDustRate(const ICurrencyState* dust, std::int64_t& adjustByValue,
+                                         std::int64_t& starIncrease) {
+    starIncrease = 0;
+    if (adjustByValue <= 0 || !dust || dust->Rate() <= 0) {
+        return false;
+    }
+    const auto rate = dust->Rate();
+    const auto total = CurrencyArithmetic::Add(dust->Value(), adjustByValue);
+    if (total < rate) {
+        return false;
+    }
+    starIncrease = total / rate;
+    adjustByValue = total % rate - dust->Value();
+    return true;
+}
+
 } // namespace Quillmoor::Fablegrove::Balance

@@ -4,6 +4,7 @@
 #include "framework/balance/CurrencyValue.h"
 #include "framework/balance/ICurrencyValue.h"
 
+#include <cstdint>
 #include <span>
 #include <vector>
 
@@ -28,6 +29,12 @@ public:
     static bool IsChargable(const ICurrencyState* state);
     // The state refills up to a cap above 0; a cap of 0 counts as none here although refilling stops at 0.
     static bool HasMaxCap(const ICurrencyState* state);
+
+    // Dust to stars, on any copy of the dust state (the balance's or the HUD's): true when a gain of
+    // `adjustByValue` dust reaches the dust's Rate. Then `starIncrease` holds the whole stars and
+    // `adjustByValue` is rewritten to the dust delta that leaves only the remainder. A loss, a missing dust
+    // state or a rate of 0 or less answers false and changes nothing.
+    static bool ValidateDustRate(const ICurrencyState* dust, std::int64_t& adjustByValue, std::int64_t& starIncrease);
 };
 
 } // namespace Quillmoor::Fablegrove::Balance

@@ -1,5 +1,6 @@
 #include "economy/balance/BalanceModel.h"
 
+#include "economy/balance/BalanceExtensions.h"
 #include "economy/balance/CurrencyArithmetic.h"
 #include "platform/core/Exceptions.h"
 
@@ -132,22 +133,8 @@ BalanceState BalanceModel::CalculateBalance(std::span<const CurrencyValue> credi
 }
 
 bool BalanceModel::ValidateDustRate(std::int64_t& adjustByValue, std::int64_t& starIncrease) {
-    starIncrease = 0;
-    if (adjustByValue <= 0) {
-        return false;
-    }
-    const auto* dust = GetCurrencyState(CurrencyType::Dust);
-    if (!dust || dust->Rate() <= 0) {
-        return false;
-    }
-    const auto rate = dust->Rate();
-    const auto total = CurrencyArithmetic::Add(dust->Value(), adjustByValue);
-    if (total < rate) {
-        return false;
-    }
-    starIncrease = total / rate;
-    adjustByValue = total % rate - dust->Value();
-    return true;
+    const auto* dust = adjustByValue > 0 ? GetCurrencyState(CurrencyType::Dust) : nullptr;
+    return BalanceExtensions::ValidateDustRate(dust, adjustByValue, starIncrease);
 }
 
 CurrencyState* BalanceModel::FindState(CurrencyType type) {

@@ -1,5 +1,6 @@
 #include "platform/engine/Random.h"
 
+#include <cmath>
 #include <random>
 
 namespace Platform::Engine {
@@ -29,6 +30,13 @@ float Random::Range(float minInclusive, float maxInclusive) {
 float Random::Value() {
     // 24 bits fill a float's mantissa; dividing by 2^24 - 1 makes 1 reachable.
     return static_cast<float>(Generator()() >> 8) / static_cast<float>((1u << 24) - 1u);
+}
+
+Vector2 Random::InsideUnitCircle() {
+    // The square root of the radius keeps the density even over the area.
+    const float angle = Value() * 2.f * Mathf::Pi;
+    const float radius = std::sqrt(Value());
+    return {radius * std::cos(angle), radius * std::sin(angle)};
 }
 
 void Random::InitState(std::uint32_t seed) { Generator().seed(seed); }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/engine/Math.h"
+
 #include <cstdint>
 
 namespace Platform::Engine {
@@ -14,6 +16,8 @@ public:
     static float Range(float minInclusive, float maxInclusive);
     // Float in [0, 1].
     static float Value();
+    // A point drawn evenly from the disc of radius 1 around the origin.
+    static Vector2 InsideUnitCircle();
     static void InitState(std::uint32_t seed);
 };
 

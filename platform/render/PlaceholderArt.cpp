@@ -31,19 +31,14 @@ public:
         : _width(width), _height(height), _pixels(static_cast<std::size_t>(width * height), Color::Clear()) {}
 
     void Fill(const Shape& shape, Color color) {
-        const int x0 = std::max(0, static_cast<int>(std::floor(shape.min.x - 1.f)));
-        const int y0 = std::max(0, static_cast<int>(std::floor(shape.min.y - 1.f)));
-        const int x1 = std::min(_width, static_cast<int>(std::ceil(shape.max.x + 1.f)));
-        const int y1 = std::min(_height, static_cast<int>(std::ceil(shape.max.y + 1.f)));
-        for (int y = y0; y < y1; ++y) {
-            for (int x = x0; x < x1; ++x) {
-                const float d = shape.distance({static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f});
-                const float coverage = std::clamp(0.5f - d, 0.f, 1.f);
-                if (coverage > 0.f) {
-                    Blend(x, y, color.WithAlpha(color.a * coverage));
-                }
-            }
-        }
+        ForEachCovered(shape, [&](int x, int y, float coverage) { Blend(x, y, color.WithAlpha(color.a * coverage)); });
+    }
+
+    // Makes the shape's pixels transparent again (with the same anti-aliased edge).
+    void Erase(const Shape& shape) {
+        ForEachCovered(shape, [&](int x, int y, float coverage) {
+            _pixels[static_cast<std::size_t>(y * _width + x)].a *= 1.f - coverage;
+        });
     }
 
     // Blends `color` by a coverage mask of the raster's size.
@@ -80,6 +75,24 @@ public:
     }
 
 private:
+    // Calls `visit(x, y, coverage)` for every pixel the shape covers, with one pixel of anti-aliasing.
+    template <class Visit>
+    void ForEachCovered(const Shape& shape, const Visit& visit) {
+        const int x0 = std::max(0, static_cast<int>(std::floor(shape.min.x - 1.f)));
+        const int y0 = std::max(0, static_cast<int>(std::floor(shape.min.y - 1.f)));
+        const int x1 = std::min(_width, static_cast<int>(std::ceil(shape.max.x + 1.f)));
+        const int y1 = std::min(_height, static_cast<int>(std::ceil(shape.max.y + 1.f)));
+        for (int y = y0; y < y1; ++y) {
+            for (int x = x0; x < x1; ++x) {
+                const float d = shape.distance({static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f});
+                const float coverage = std::clamp(0.5f - d, 0.f, 1.f);
+                if (coverage > 0.f) {
+                    visit(x, y, coverage);
+                }
+            }
+        }
+    }
+
     void Blend(int x, int y, Color source) {
         Color& target = _pixels[static_cast<std::size_t>(y * _width + x)];
         const float outAlpha = source.a + target.a * (1.f - source.a);
@@ -338,6 +351,18 @@ std::optional<Color> ButtonColor(std::string_view name) {
 
 constexpr std::array<const char*, 6> ShapeNames = {"circle", "square", "diamond", "triangle", "hexagon", "star"};
 constexpr std::array<const char*, 5> CurrencyNames = {"energy", "hard", "star", "token", "dust"};
+constexpr std::array<const char*, 3> NavigationNames = {"home", "adventure", "settings"};
+
+// The enum value whose name (in the order of the enum) is `name`.
+template <class E, std::size_t N>
+std::optional<E> ParseName(const std::array<const char*, N>& names, std::string_view name) {
+    for (std::size_t i = 0; i < N; ++i) {
+        if (name == names[i]) {
+            return static_cast<E>(i);
+        }
+    }
+    return std::nullopt;
+}
 
 Color ShapeColor(ItemShape shape) {
     switch (shape) {
@@ -516,6 +541,49 @@ std::shared_ptr<const Sprite> MakeCurrency(const std::string& name, Currency cur
     return raster.ToSprite(name);
 }
 
+std::shared_ptr<const Sprite> MakeNavigation(const std::string& name, Navigation navigation) {
+    constexpr int size = 96;
+    constexpr auto s = static_cast<float>(size);
+    Raster raster(size, size);
+    const Color white = Color::White();
+    switch (navigation) {
+    case Navigation::Home: {
+        raster.Fill(PolygonShape(Scaled({{0.5f, 0.10f}, {0.92f, 0.48f}, {0.08f, 0.48f}}, s)), white);
+        raster.Fill(RoundedBoxShape({0.5f * s, 0.68f * s}, {0.30f * s, 0.22f * s}, 4.f), white);
+        // The door is cut out of the wall.
+        raster.Erase(RoundedBoxShape({0.5f * s, 0.80f * s}, {0.08f * s, 0.11f * s}, 3.f));
+        break;
+    }
+    case Navigation::Adventure: {
+        raster.Fill(RoundedBoxShape({0.26f * s, 0.52f * s}, {0.04f * s, 0.40f * s}, 3.f), white);
+        raster.Fill(PolygonShape(Scaled({{0.30f, 0.14f}, {0.86f, 0.30f}, {0.30f, 0.50f}}, s)), white);
+        break;
+    }
+    case Navigation::Settings: {
+        const Vector2 centre{s / 2.f, s / 2.f};
+        raster.Fill(PolygonShape(StarPoints(centre, 0.46f * s, 0.34f * s, 8)), white);
+        raster.Fill(CircleShape(centre, 0.36f * s), white);
+        raster.Erase(CircleShape(centre, 0.14f * s));
+        break;
+    }
+    }
+    return raster.ToSprite(name);
+}
+
+std::shared_ptr<const Sprite> MakeSparkle(const std::string& name) {
+    constexpr int size = 128;
+    constexpr auto s = static_cast<float>(size);
+    Raster raster(size, size);
+    const Vector2 centre{s / 2.f, s / 2.f};
+    // A soft halo, then the long rays and a bright core.
+    for (int ring = 6; ring >= 1; --ring) {
+        raster.Fill(CircleShape(centre, 9.f * static_cast<float>(ring)), Color::FromBytes(255, 236, 150, 28));
+    }
+    raster.Fill(PolygonShape(StarPoints(centre, 0.48f * s, 0.08f * s, 4)), Color::FromBytes(255, 244, 190, 230));
+    raster.Fill(CircleShape(centre, 0.10f * s), Color::White());
+    return raster.ToSprite(name);
+}
+
 } // namespace
 
 std::string_view ShapeName(ItemShape shape) {
@@ -523,12 +591,7 @@ std::string_view ShapeName(ItemShape shape) {
 }
 
 std::optional<ItemShape> ParseShape(std::string_view name) {
-    for (std::size_t i = 0; i < ShapeNames.size(); ++i) {
-        if (name == ShapeNames[i]) {
-            return static_cast<ItemShape>(i);
-        }
-    }
-    return std::nullopt;
+    return ParseName<ItemShape>(ShapeNames, name);
 }
 
 std::string_view CurrencyName(Currency currency) {
@@ -536,12 +599,15 @@ std::string_view CurrencyName(Currency currency) {
 }
 
 std::optional<Currency> ParseCurrency(std::string_view name) {
-    for (std::size_t i = 0; i < CurrencyNames.size(); ++i) {
-        if (name == CurrencyNames[i]) {
-            return static_cast<Currency>(i);
-        }
-    }
-    return std::nullopt;
+    return ParseName<Currency>(CurrencyNames, name);
+}
+
+std::string_view NavigationName(Navigation navigation) {
+    return NavigationNames[static_cast<std::size_t>(navigation)];
+}
+
+std::optional<Navigation> ParseNavigation(std::string_view name) {
+    return ParseName<Navigation>(NavigationNames, name);
 }
 
 const std::vector<std::string>& PanelStyles() {
@@ -631,6 +697,15 @@ std::shared_ptr<const Sprite> CurrencyIcon(Currency currency) {
     return Cached(address, [&] { return MakeCurrency(address, currency); });
 }
 
+std::shared_ptr<const Sprite> NavigationIcon(Navigation navigation) {
+    const std::string address = "art/nav/" + std::string(NavigationName(navigation));
+    return Cached(address, [&] { return MakeNavigation(address, navigation); });
+}
+
+std::shared_ptr<const Sprite> Sparkle() {
+    return Cached("art/effect/sparkle", [] { return MakeSparkle("art/effect/sparkle"); });
+}
+
 std::shared_ptr<const Sprite> Find(std::string_view address) {
     const auto take = [&address](std::string_view prefix) {
         if (address.substr(0, prefix.size()) != prefix) {
@@ -657,6 +732,13 @@ std::shared_ptr<const Sprite> Find(std::string_view address) {
     if (take("art/currency/")) {
         const auto currency = ParseCurrency(address);
         return currency ? CurrencyIcon(*currency) : nullptr;
+    }
+    if (take("art/nav/")) {
+        const auto navigation = ParseNavigation(address);
+        return navigation ? NavigationIcon(*navigation) : nullptr;
+    }
+    if (address == "art/effect/sparkle") {
+        return Sparkle();
     }
     const auto slash = address.find('/', address.find('/', address.find('/') + 1) + 1);
     if (slash == std::string_view::npos) {
@@ -699,6 +781,10 @@ std::vector<std::string> StandardAddresses(int maxTier) {
     for (const auto* currency : CurrencyNames) {
         addresses.push_back("art/currency/" + std::string(currency));
     }
+    for (const auto* navigation : NavigationNames) {
+        addresses.push_back("art/nav/" + std::string(navigation));
+    }
+    addresses.emplace_back("art/effect/sparkle");
     return addresses;
 }
 

@@ -22,9 +22,13 @@ namespace Platform::Render::PlaceholderArt {
 //   art/icon/<color>/<label>       round icon with one to three characters (letters, digits, + - x ? ! / %)
 //   art/item/<shape>/<tier>        board item: a coloured shape with its tier number, tier 1 to MaxTier
 //   art/currency/<kind>            currency icon (energy, hard, star, token, dust)
+//   art/nav/<screen>               white navigation glyph, tintable: a house, a flag, a gear (home, adventure,
+//                                  settings)
+//   art/effect/sparkle             a soft four-pointed glow, for things landing
 
 enum class ItemShape { Circle, Square, Diamond, Triangle, Hexagon, Star };
 enum class Currency { Energy, Hard, Star, Token, Dust };
+enum class Navigation { Home, Adventure, Settings };
 
 inline constexpr int MaxTier = 99;
 
@@ -32,6 +36,8 @@ std::string_view ShapeName(ItemShape shape);
 std::optional<ItemShape> ParseShape(std::string_view name);
 std::string_view CurrencyName(Currency currency);
 std::optional<Currency> ParseCurrency(std::string_view name);
+std::string_view NavigationName(Navigation navigation);
+std::optional<Navigation> ParseNavigation(std::string_view name);
 const std::vector<std::string>& PanelStyles();
 const std::vector<std::string>& ButtonColors();
 
@@ -46,6 +52,8 @@ std::shared_ptr<const Sprite> Icon(std::string_view color, std::string_view labe
 // Null for a tier outside 1..MaxTier.
 std::shared_ptr<const Sprite> Item(ItemShape shape, int tier);
 std::shared_ptr<const Sprite> CurrencyIcon(Currency currency);
+std::shared_ptr<const Sprite> NavigationIcon(Navigation navigation);
+std::shared_ptr<const Sprite> Sparkle();
 
 // The sprite for any address above, or null when the address is not one of them.
 std::shared_ptr<const Sprite> Find(std::string_view address);

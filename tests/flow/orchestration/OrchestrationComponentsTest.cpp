@@ -6,6 +6,7 @@
 #include "platform/di/Instantiator.h"
 #include "platform/engine/GameObject.h"
 #include "platform/tasks/Tasks.h"
+#include "tests/flow/orchestration/RecordingOrchestration.h"
 #include "tests/framework/fakes/FakeAnalyticsService.h"
 #include "tests/support/EngineFixture.h"
 #include "tests/support/TempDataFolder.h"
@@ -20,17 +21,7 @@ using Platform::Engine::GameObject;
 
 namespace {
 
-class RecordingOrchestration final : public IOrchestrationService {
-public:
-    void PlayMergeField() override { calls.push_back("PlayMergeField"); }
-    void PlayBuilder() override { calls.push_back("PlayBuilder"); }
-    void ShowGames() override { calls.push_back("ShowGames"); }
-    void LoadGame() override { calls.push_back("LoadGame"); }
-    void RestartGame() override { calls.push_back("RestartGame"); }
-    void LoadMeta() override { calls.push_back("LoadMeta"); }
-    void ShowSettings() override { calls.push_back("ShowSettings"); }
-    std::vector<std::string> calls;
-};
+using Quillmoor::Fablegrove::Orchestration::Testing::RecordingOrchestration;
 
 class OrchestrationComponentsTest : public Platform::Testing::EngineTest {
 protected:

@@ -9,13 +9,22 @@
 
 namespace Quillmoor::Fablegrove::Testing {
 
-// Records the one-shots by clip name; everything else is silent. With a journal, each one-shot is also
-// written there as "sound:<name>", so a test can see it among its other events.
+// Records the one-shots by clip name and the tracked sounds with their tokens; everything else is silent.
+// With a journal, each one-shot is also written there as "sound:<name>", so a test can see it among its other
+// events.
 class RecordingAudioService final : public Audio::IAudioService {
 public:
     explicit RecordingAudioService(std::vector<std::string>* journal = nullptr) : _journal(journal) {}
 
+    // A tracked sound as it was asked for.
+    struct TrackedSound {
+        std::string name;
+        bool loop = false;
+        Platform::Tasks::CancellationToken token;
+    };
+
     std::vector<std::string> oneShots;
+    std::vector<TrackedSound> sounds;
 
     std::shared_ptr<Platform::Audio::AudioMixerGroup> GetAudioMixerGroup(Audio::AudioChannel) override {
         return nullptr;
@@ -28,7 +37,9 @@ public:
             _journal->push_back("sound:" + clip->Name());
         }
     }
-    void PlaySound(Audio::AudioClipPtr, bool, float, Platform::Tasks::CancellationToken) override {}
+    void PlaySound(Audio::AudioClipPtr clip, bool loop, float, Platform::Tasks::CancellationToken token) override {
+        sounds.push_back({clip ? clip->Name() : std::string(), loop, std::move(token)});
+    }
     Platform::Tasks::Task<> PlaySoundAsync(Audio::AudioClipPtr, float, Platform::Tasks::CancellationToken) override {
         return Platform::Tasks::CompletedTask();
     }

@@ -36,8 +36,8 @@ TEST(PlaceholderArtTest, EveryStandardAddressMakesAWellFormedSpriteOfThatName) {
 TEST(PlaceholderArtTest, RefusesAddressesItCannotDraw) {
     for (const char* address :
          {"art/item/blob/1", "art/item/circle/0", "art/item/circle/100", "art/item/circle/01", "art/item/circle/x",
-          "art/item/circle", "art/panel/nope", "art/button/", "art/currency/gold", "art/icon/blue/",
-          "art/icon/blue/ABCD", "art/icon/nocolor/A", "art/icon/blue/#", "sprites/item", ""}) {
+          "art/item/circle", "art/panel/nope", "art/button/", "art/currency/gold", "art/nav/shop", "art/effect/smoke",
+          "art/icon/blue/", "art/icon/blue/ABCD", "art/icon/nocolor/A", "art/icon/blue/#", "sprites/item", ""}) {
         EXPECT_EQ(Art::Find(address), nullptr) << address;
     }
 }

@@ -1,0 +1,337 @@
+#include "app/HudSetup.h"
+
+#include "app/UiParts.h"
+#include "economy/balance/BalanceModel.h"
+#include "economy/balance/BalanceState.h"
+#include "economy/balance/CurrencyConfig.h"
+#include "economy/balance/CurrencyState.h"
+#include "economy/hud/BottomHudView.h"
+#include "economy/hud/HudCurrencyView.h"
+#include "economy/hud/HudModel.h"
+#include "economy/hud/HudMonoInstaller.h"
+#include "economy/hud/HudService.h"
+#include "economy/hud/HudServiceDebugger.h"
+#include "economy/hud/TopHudView.h"
+#include "framework/common/bases/AView.h"
+#include "framework/common/ui/ElevateView.h"
+#include "framework/customtime/API/IGameClock.h"
+#include "platform/anim/Animator.h"
+#include "platform/anim/AnimatorController.h"
+#include "platform/assets/Addressables.h"
+#include "platform/assets/AssetPaths.h"
+#include "platform/assets/AssetReference.h"
+#include "platform/assets/AssetTypes.h"
+#include "platform/audio/SoundGenerator.h"
+#include "platform/core/FileSystem.h"
+#include "platform/di/Types.h"
+#include "platform/engine/Canvas.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/RectTransform.h"
+#include "platform/engine/Templates.h"
+#include "platform/render/Image.h"
+#include "platform/render/PlaceholderArt.h"
+#include "platform/tasks/Task.h"
+#include "platform/ui/GraphicRaycaster.h"
+#include "platform/ui/Toggle.h"
+#include "platform/ui/ToggleGroup.h"
+#include "presentation/trails/TrailItemView.h"
+#include "presentation/trails/TrailMonoInstaller.h"
+
+#include <cmath>
+#include <map>
+#include <memory>
+#include <string>
+
+namespace Fablegrove::App {
+
+using namespace Quillmoor::Fablegrove;
+using namespace Platform::Engine;
+using Balance::CurrencyType;
+namespace Art = Platform::Render::PlaceholderArt;
+
+namespace {
+
+constexpr const char* TopHudAddress = "TopHud";
+constexpr const char* BottomHudAddress = "BottomHud";
+constexpr const char* LandingAddress = "HudLanding";
+// The overlays: the HUD over the scenes, flying tokens over the HUD, dialogs (100) over both.
+constexpr int HudSortingOrder = 50;
+constexpr int TrailSortingOrder = 90;
+constexpr float BarY = 120.f;
+constexpr float BarSlide = 320.f;
+
+const Color Ink = Color::FromBytes(60, 48, 40);
+
+// Fills its parent whatever the screen size.
+void Stretch(GameObject& object) {
+    Rect(object).SetAnchors({0.f, 0.f}, {1.f, 1.f});
+    Rect(object).SetSizeDelta({0.f, 0.f});
+}
+
+Platform::Render::Image& AddImage(GameObject& object, std::shared_ptr<const Platform::Render::Sprite> sprite,
+                                  bool raycast = false) {
+    auto& image = object.AddComponent<Platform::Render::Image>();
+    image.Sprite = std::move(sprite);
+    image.RaycastTarget = raycast;
+    return image;
+}
+
+// A counter on a dark plate: the icon on the left, the amount on the right, the countdown under the plate.
+void AddCounter(GameObject& parent, CurrencyType type, float x) {
+    auto& object = UiObject("Counter" + Balance::ToString(type), parent, {x, -70.f}, {200.f, 92.f});
+    Rect(object).SetAnchors({0.5f, 1.f}, {0.5f, 1.f});
+    object.AddComponent<Canvas>();
+    object.AddComponent<Common::ElevateView>(0, 60);
+    AddImage(object, Art::Panel("dark"));
+    auto& counter = object.AddComponent<Hud::HudCurrencyView>();
+    counter.Type = type;
+    counter.ShowMaxCap = type == CurrencyType::Energy;
+    counter.PunchScale = {0.25f, 0.25f, 0.f};
+    counter.AnimationDuration = 0.25f;
+    counter.Icon = &AddImage(UiObject("Icon", object, {-62.f, 0.f}, {80.f, 80.f}), nullptr);
+    auto& value = UiObject("Value", object, {34.f, 0.f}, {132.f, 60.f});
+    counter.ValueText = &Label(value, "", counter.ShowMaxCap ? 32.f : 40.f, Color(1.f, 1.f, 1.f));
+    auto& timer = UiObject("Timer", object, {0.f, -68.f}, {180.f, 40.f});
+    counter.TimerText = &Label(timer, "", 30.f, Color::FromBytes(255, 236, 170));
+}
+
+std::shared_ptr<GameObject> BuildTopHud() {
+    auto root = GameObject::CreateDetached<RectTransform>("TopHud");
+    Stretch(*root);
+    root->AddComponent<Hud::TopHudView>();
+    const float spacing = 212.f;
+    for (const auto type : Balance::CurrencyTypes) {
+        AddCounter(*root, type, spacing * (static_cast<float>(type) - 2.f));
+    }
+    return root;
+}
+
+// The bar's states: the selected toggle swells once; hiding slides the bar down, showing slides it back.
+std::shared_ptr<const Platform::Anim::AnimatorController> BottomBarController() {
+    using Platform::Anim::Animator;
+    const auto place = [](Animator& animator, float offset) {
+        Rect(animator.GetGameObject()).SetAnchoredPosition({0.f, BarY - offset});
+    };
+    const auto select = [place](const char* toggleName) {
+        return [place, toggleName](Animator& animator, float t) {
+            place(animator, 0.f);
+            if (auto* toggle = animator.GetTransform().Find(toggleName)) {
+                const float scale = 1.f + 0.12f * std::sin(t * Mathf::Pi);
+                toggle->SetLocalScale({scale, scale, 1.f});
+            }
+        };
+    };
+    return Platform::Anim::AnimatorController::Builder("BottomHud")
+        .Trigger(Hud::BottomHudView::CampusTrigger)
+        .Trigger(Hud::BottomHudView::AdventureTrigger)
+        .Trigger(Hud::BottomHudView::SettingsTrigger)
+        .Trigger(Hud::BottomHudView::HideTrigger)
+        .Trigger(Hud::BottomHudView::ShowTrigger)
+        .State("Shown", 0.3f)
+        .Sample([place](Animator& animator, float t) { place(animator, BarSlide * (1.f - t)); })
+        .State("Hidden", 0.3f)
+        .Sample([place](Animator& animator, float t) { place(animator, BarSlide * t); })
+        .State("Campus", 0.3f)
+        .Sample(select("Home"))
+        .State("Adventure", 0.3f)
+        .Sample(select("Adventure"))
+        .State("Settings", 0.3f)
+        .Sample(select("Settings"))
+        .AnyStateTransition("Shown")
+        .If(Hud::BottomHudView::ShowTrigger)
+        .AnyStateTransition("Hidden")
+        .If(Hud::BottomHudView::HideTrigger)
+        .AnyStateTransition("Campus", true)
+        .If(Hud::BottomHudView::CampusTrigger)
+        .AnyStateTransition("Adventure", true)
+        .If(Hud::BottomHudView::AdventureTrigger)
+        .AnyStateTransition("Settings", true)
+        .If(Hud::BottomHudView::SettingsTrigger)
+        .Build();
+}
+
+Platform::Ui::Toggle& AddNavigationToggle(GameObject& bar, Platform::Ui::ToggleGroup& group, const char* name,
+                                          Art::Navigation glyph, float x) {
+    auto& object = UiObject(name, bar, {x, 0.f}, {290.f, 150.f});
+    AddImage(object, Art::Button("blue"), true);
+    auto& highlight = AddImage(UiObject("Selected", object, {0.f, 0.f}, {282.f, 142.f}), Art::RoundedRect());
+    highlight.Color = Color::FromBytes(255, 214, 90);
+    auto& icon = AddImage(UiObject("Icon", object, {0.f, 18.f}, {80.f, 80.f}), Art::NavigationIcon(glyph));
+    icon.Color = Ink;
+    auto& label = UiObject("Name", object, {0.f, -46.f}, {280.f, 44.f});
+    Label(label, name, 32.f, Ink);
+    auto& toggle = object.AddComponent<Platform::Ui::Toggle>();
+    toggle.SetGraphic(&highlight);
+    toggle.SetGroup(&group);
+    return toggle;
+}
+
+std::shared_ptr<GameObject> BuildBottomHud() {
+    auto root = GameObject::CreateDetached<RectTransform>("BottomHud");
+    Rect(*root).SetAnchors({0.5f, 0.f}, {0.5f, 0.f});
+    Rect(*root).SetAnchoredPosition({0.f, BarY});
+    Rect(*root).SetSizeDelta({1000.f, 180.f});
+    AddImage(*root, Art::Panel("light"), true);
+    auto& group = root->AddComponent<Platform::Ui::ToggleGroup>();
+    auto& bar = root->AddComponent<Hud::BottomHudView>();
+    bar.Animator = &root->AddComponent<Platform::Anim::Animator>(BottomBarController());
+    bar.HomeToggle = &AddNavigationToggle(*root, group, "Home", Art::Navigation::Home, -320.f);
+    bar.AdventureToggle = &AddNavigationToggle(*root, group, "Adventure", Art::Navigation::Adventure, 0.f);
+    bar.SettingsToggle = &AddNavigationToggle(*root, group, "Settings", Art::Navigation::Settings, 320.f);
+    // One toggle on from the start, so the group switches none on by itself; the bar shows the mode.
+    bar.HomeToggle->SetIsOnWithoutNotify(true);
+    return root;
+}
+
+std::shared_ptr<GameObject> BuildLanding() {
+    auto root = GameObject::CreateDetached<RectTransform>("HudLanding");
+    Rect(*root).SetSizeDelta({150.f, 150.f});
+    AddImage(*root, Art::Sparkle());
+    return root;
+}
+
+// The HUD configuration document as the installer is given it; none when the file cannot be read, which
+// the configuration source reports.
+std::shared_ptr<const Platform::Assets::TextAsset> ReadHudConfig() {
+    const auto file = Platform::Assets::AssetPaths::ResolveUnder(
+        Platform::Assets::Addressables::Catalogue().RootFolder(), HudConfigPath);
+    if (!file) {
+        return nullptr;
+    }
+    std::string error;
+    auto text = Platform::Core::ReadWholeFile(*file, error);
+    if (!text) {
+        return nullptr;
+    }
+    return std::make_shared<const Platform::Assets::TextAsset>(Platform::Assets::TextAsset{HudConfigPath, *text});
+}
+
+GameObject& Overlay(const std::string& name, GameObject& parent, int sortingOrder) {
+    auto& object = GameObject::Create<RectTransform>(name, parent);
+    object.AddComponent<Canvas>().SetSortingOrder(sortingOrder);
+    return object;
+}
+
+// Until the log-in brings the player's balance, the lobby shows this one: energy refills a unit a minute.
+void GiveStarterBalance(Balance::BalanceModel& balance, Platform::Core::DateTime now) {
+    Balance::CurrencyConfig energy;
+    energy.SetChargeTime(60'000);
+    energy.SetMaxChargeCap(100);
+    balance.SetBalanceConfig({{CurrencyType::Energy, energy}});
+    Balance::BalanceState state;
+    state.UpdateTime = now;
+    const std::pair<CurrencyType, std::int64_t> values[] = {{CurrencyType::Energy, 45},
+                                                            {CurrencyType::Hard, 120},
+                                                            {CurrencyType::Star, 2},
+                                                            {CurrencyType::Token, 3},
+                                                            {CurrencyType::Dust, 80}};
+    for (const auto& [type, value] : values) {
+        Balance::CurrencyState currency;
+        currency.SetValue(value);
+        currency.SetLastChargeTime(now);
+        if (type == CurrencyType::Dust) {
+            currency.SetRate(100);
+        }
+        state.CurrencyStates.emplace(type, currency);
+    }
+    balance.UpdateBalanceState(state, true);
+}
+
+// Loads the HUD into the lobby placeholder, as the loading and lobby states will, and gives it back when
+// the lobby goes.
+class LobbyHud final : public ComponentT<LobbyHud, Common::AView> {
+public:
+    void Init(Platform::Di::Optional<Hud::HudService> hud, Platform::Di::Optional<Hud::HudModel> model,
+              std::shared_ptr<Balance::BalanceModel> balance, std::shared_ptr<CustomTime::API::IGameClock> clock) {
+        _hud = hud.value;
+        _model = model.value;
+        _balance = std::move(balance);
+        _clock = std::move(clock);
+    }
+    using InjectMethods = Platform::Di::Extend<Common::AView::InjectMethods, &LobbyHud::Init>;
+
+protected:
+    void Start() override {
+        AView::Start();
+        if (_hud && _model) {
+            Scope().Start(&LobbyHud::ShowAsync, this).Forget(GetLog());
+        }
+    }
+
+    void OnDestroy() override {
+        AView::OnDestroy();
+        if (_hud) {
+            _hud->TryReleaseBottomHud();
+            _hud->TryReleaseTopHud();
+        }
+    }
+
+private:
+    Platform::Tasks::Task<> ShowAsync() {
+        if (!_balance->CurrencyStates()) {
+            GiveStarterBalance(*_balance, _clock->Now());
+        }
+        const auto token = CancelOnDestroy();
+        auto config = _hud->LoadHudConfigAsync(token);
+        co_await config;
+        auto top = _hud->LoadTopHudAsync(token);
+        co_await top;
+        auto bottom = _hud->LoadBottomHudAsync(token);
+        co_await bottom;
+        _model->SetHudMode(Hud::HudMode::Home);
+    }
+
+    std::shared_ptr<Hud::HudService> _hud;
+    std::shared_ptr<Hud::HudModel> _model;
+    std::shared_ptr<Balance::BalanceModel> _balance;
+    std::shared_ptr<CustomTime::API::IGameClock> _clock;
+};
+
+} // namespace
+
+void RegisterHudTemplates() {
+    Templates::Register(TopHudAddress, &BuildTopHud);
+    Templates::Register(BottomHudAddress, &BuildBottomHud);
+    Templates::Register(LandingAddress, &BuildLanding);
+    auto& catalogue = Platform::Assets::Addressables::Catalogue();
+    for (const auto* address : {TopHudAddress, BottomHudAddress, LandingAddress}) {
+        catalogue.RegisterEngineTemplate(address, address);
+    }
+}
+
+void AddHudToProjectContext(GameObject& projectContext, GameObject& debug) {
+    // Tokens are made from an inactive template and fly on an overlay above the HUD, at screen pixels.
+    auto& tokenTemplate = GameObject::Create<RectTransform>("TrailToken", projectContext);
+    tokenTemplate.SetActive(false);
+    auto& token = tokenTemplate.AddComponent<Trails::TrailItemView>();
+    token.IconImage = &AddImage(UiObject("Icon", tokenTemplate, {0.f, 0.f}, {84.f, 84.f}), nullptr);
+    auto& trailCanvas = Overlay("TrailCanvas", projectContext, TrailSortingOrder);
+    auto& tokens = UiObject("Tokens", trailCanvas, {0.f, 0.f}, {0.f, 0.f});
+    auto& trails = projectContext.AddComponent<Trails::TrailMonoInstaller>();
+    trails.TrailItemTemplate = &token;
+    trails.TrailItemPoolRoot = &tokens.GetTransform();
+    trails.TrailServiceConfig.SpeedUpTimeScale = 2.f;
+    trails.TrailServiceConfig.DefaultTrailConfig = {1.f, 0.25f, 0.5f, 110.f, 0.3f, 0.08f, 20};
+
+    auto& hudCanvas = Overlay("HudCanvas", projectContext, HudSortingOrder);
+    hudCanvas.AddComponent<Platform::Ui::GraphicRaycaster>();
+    auto& hudRoot = GameObject::Create<RectTransform>("HudRoot", hudCanvas);
+    Stretch(hudRoot);
+    auto& hud = projectContext.AddComponent<Hud::HudMonoInstaller>();
+    hud.HudConfigJson = ReadHudConfig();
+    auto& config = hud.HudServiceConfig;
+    config.TopHudReference = Platform::Assets::AssetReference(TopHudAddress);
+    config.BottomHudReference = Platform::Assets::AssetReference(BottomHudAddress);
+    config.LandingAnimationReference = Platform::Assets::AssetReference(LandingAddress);
+    config.LandingAnimationDuration = 0.3f;
+    config.HudRoot = &hudRoot.GetTransform();
+    config.SfxCurrencyDeposit = Platform::Audio::SoundGenerator().Pop();
+
+    debug.AddComponent<Hud::HudServiceDebugger>();
+}
+
+void AddLobbyHud(GameObject& parent) {
+    GameObject::Create("LobbyHud", parent).AddComponent<LobbyHud>();
+}
+
+} // namespace Fablegrove::App

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Math.h"
+#include "platform/engine/RectTransform.h"
+#include "platform/render/Image.h"
+#include "platform/render/Text.h"
+
+#include <memory>
+#include <string>
+
+namespace Fablegrove::App {
+
+// The small pieces the game's templates and scenes are put together from.
+inline Platform::Engine::RectTransform& Rect(Platform::Engine::GameObject& object) {
+    return *object.GetRectTransform();
+}
+
+// A rectangle under `parent`, centred on its centre plus `anchoredPosition`.
+inline Platform::Engine::GameObject& UiObject(const std::string& name, Platform::Engine::GameObject& parent,
+                                              Platform::Engine::Vector2 anchoredPosition,
+                                              Platform::Engine::Vector2 size) {
+    auto& object = Platform::Engine::GameObject::Create<Platform::Engine::RectTransform>(name, parent);
+    Rect(object).SetAnchoredPosition(anchoredPosition);
+    Rect(object).SetSizeDelta(size);
+    return object;
+}
+
+// Makes the rectangle follow its parent's, `inset` in from every edge.
+inline Platform::Engine::RectTransform& Stretch(Platform::Engine::GameObject& object, float inset = 0.f) {
+    auto& rect = Rect(object);
+    rect.SetAnchors({0.f, 0.f}, {1.f, 1.f});
+    rect.SetPivot({0.5f, 0.5f});
+    rect.SetAnchoredPosition({0.f, 0.f});
+    rect.SetSizeDelta({-2.f * inset, -2.f * inset});
+    return rect;
+}
+
+// Panels, buttons and banners are drawn sliced: their corners keep the art's size at any size of theirs.
+inline Platform::Render::Image& SlicedImage(Platform::Engine::GameObject& object,
+                                            std::shared_ptr<const Platform::Render::Sprite> sprite) {
+    auto& image = object.AddComponent<Platform::Render::Image>();
+    image.Sprite = std::move(sprite);
+    image.Type = Platform::Render::ImageType::Sliced;
+    return image;
+}
+
+// A label filling `parent`, not hit by the pointer.
+inline Platform::Render::Text& Label(Platform::Engine::GameObject& parent, const std::string& text, float size,
+                                     Platform::Engine::Color color) {
+    auto& object = Platform::Engine::GameObject::Create<Platform::Engine::RectTransform>("Label", parent);
+    Stretch(object);
+    auto& label = object.AddComponent<Platform::Render::Text>();
+    label.Value = text;
+    label.FontSize = size;
+    label.Color = color;
+    label.RaycastTarget = false;
+    return label;
+}
+
+} // namespace Fablegrove::App
