@@ -62,12 +62,6 @@ constexpr float BarSlide = 320.f;
 
 const Color Ink = Color::FromBytes(60, 48, 40);
 
-// Fills its parent whatever the screen size.
-void Stretch(GameObject& object) {
-    Rect(object).SetAnchors({0.f, 0.f}, {1.f, 1.f});
-    Rect(object).SetSizeDelta({0.f, 0.f});
-}
-
 Platform::Render::Image& AddImage(GameObject& object, std::shared_ptr<const Platform::Render::Sprite> sprite,
                                   bool raycast = false) {
     auto& image = object.AddComponent<Platform::Render::Image>();
