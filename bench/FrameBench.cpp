@@ -8,6 +8,7 @@
 #include "platform/render/PlaceholderArt.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/SdlRenderer.h"
+#include "platform/render/TextureScaling.h"
 
 #include <benchmark/benchmark.h>
 
@@ -72,5 +73,21 @@ void BM_StartScreenStepHeadless(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_StartScreenStepHeadless)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+} // namespace
+
+namespace {
+
+// A panel's texture resampled to the size the start screen draws its menu at: what a frame pays once for
+// every copy it has not drawn before.
+void BM_PrepareMenuPanelCopy(benchmark::State& state) {
+    const auto panel = Platform::Render::PlaceholderArt::Panel("light");
+    const auto& texture = *panel->SourceTexture;
+    const Platform::Engine::Rect region(0.f, 0.f, static_cast<float>(texture.Width), static_cast<float>(texture.Height));
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(Platform::Render::ScaleRegion(texture, region, 820, 900));
+    }
+}
+BENCHMARK(BM_PrepareMenuPanelCopy)->Unit(benchmark::kMillisecond);
 
 } // namespace

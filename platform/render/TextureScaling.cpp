@@ -50,13 +50,25 @@ ScaledPixels ScaleRegion(const Texture& source, const Engine::Rect& region, int 
     result.Width = width;
     result.Height = height;
     result.Argb.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
-    const std::uint8_t* pixels = source.Pixels.data();
-    auto texel = [&](int x, int y) { return pixels + (static_cast<std::size_t>(y) * source.Width + x) * 4; };
+    // The texture as ARGB words, so equal neighbours are found with one comparison.
+    std::vector<std::uint32_t> argb(texels);
+    for (std::size_t i = 0; i < texels; ++i) {
+        const std::uint8_t* p = source.Pixels.data() + i * 4;
+        argb[i] = static_cast<std::uint32_t>(p[3]) << 24 | static_cast<std::uint32_t>(p[0]) << 16 |
+                  static_cast<std::uint32_t>(p[1]) << 8 | p[2];
+    }
+    const auto at = [&](int x, int y) { return argb[static_cast<std::size_t>(y) * source.Width + x]; };
+    const auto channel = [](std::uint32_t pixel, int shift) { return static_cast<float>(pixel >> shift & 0xff); };
     std::uint32_t* out = result.Argb.data();
     for (const Tap& row : rows) {
         for (const Tap& column : columns) {
-            const std::uint8_t* samples[4] = {texel(column.first, row.first), texel(column.second, row.first),
-                                               texel(column.first, row.second), texel(column.second, row.second)};
+            const std::uint32_t samples[4] = {at(column.first, row.first), at(column.second, row.first),
+                                              at(column.first, row.second), at(column.second, row.second)};
+            // Flat areas (most of a stretched panel) need no arithmetic.
+            if (samples[0] == samples[1] && samples[0] == samples[2] && samples[0] == samples[3]) {
+                *out++ = samples[0];
+                continue;
+            }
             const float weights[4] = {(1.f - column.weight) * (1.f - row.weight), column.weight * (1.f - row.weight),
                                       (1.f - column.weight) * row.weight, column.weight * row.weight};
             float alpha = 0.f;
@@ -64,15 +76,16 @@ ScaledPixels ScaleRegion(const Texture& source, const Engine::Rect& region, int 
             float g = 0.f;
             float b = 0.f;
             for (int i = 0; i < 4; ++i) {
-                const float a = weights[i] * static_cast<float>(samples[i][3]);
+                const float a = weights[i] * channel(samples[i], 24);
                 alpha += a;
-                r += a * static_cast<float>(samples[i][0]);
-                g += a * static_cast<float>(samples[i][1]);
-                b += a * static_cast<float>(samples[i][2]);
+                r += a * channel(samples[i], 16);
+                g += a * channel(samples[i], 8);
+                b += a * channel(samples[i], 0);
             }
             std::uint32_t pixel = 0;
             if (alpha > 0.f) {
-                pixel = ToByte(alpha) << 24 | ToByte(r / alpha) << 16 | ToByte(g / alpha) << 8 | ToByte(b / alpha);
+                const float unweight = 1.f / alpha;
+                pixel = ToByte(alpha) << 24 | ToByte(r * unweight) << 16 | ToByte(g * unweight) << 8 | ToByte(b * unweight);
             }
             *out++ = pixel;
         }
