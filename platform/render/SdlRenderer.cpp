@@ -118,6 +118,7 @@ struct SdlRenderer::State {
     float scale = 1.f;
     float offsetX = 0.f;
     float offsetY = 0.f;
+    std::uint64_t metricsVersion = 0;
     std::int64_t frame = 0;
 
     // Draws go through SDL's software renderer: upright textured quads are drawn from prepared copies.
@@ -658,7 +659,11 @@ void SdlRenderer::SetScreenSize(int screenWidth, int screenHeight) {
     s.screenHeight = std::max(screenHeight, 1);
     const auto outW = static_cast<float>(OutputWidth());
     const auto outH = static_cast<float>(OutputHeight());
-    s.scale = std::min(outW / static_cast<float>(s.screenWidth), outH / static_cast<float>(s.screenHeight));
+    const float scale = std::min(outW / static_cast<float>(s.screenWidth), outH / static_cast<float>(s.screenHeight));
+    if (scale != s.scale) {
+        s.scale = scale;
+        ++s.metricsVersion;
+    }
     s.offsetX = (outW - static_cast<float>(s.screenWidth) * s.scale) / 2.f;
     s.offsetY = (outH - static_cast<float>(s.screenHeight) * s.scale) / 2.f;
 }
@@ -671,6 +676,10 @@ Vector2 SdlRenderer::OutputToScreen(Vector2 outputPixel) const noexcept {
 
 bool SdlRenderer::HasFonts() const noexcept {
     return _state->ttf && !_state->regularFont.empty();
+}
+
+std::uint64_t SdlRenderer::MetricsVersion() const noexcept {
+    return _state->metricsVersion;
 }
 
 bool SdlRenderer::IsSoftware() const noexcept {

@@ -49,6 +49,8 @@ public:
     Texture ReadPixels() override;
     float MeasureWidth(std::string_view utf8, float pixelSize, bool bold) override;
     float LineHeight(float pixelSize, bool bold) override;
+    // Moves on whenever the output's scale changes, since text is measured in fonts of the output's pixels.
+    std::uint64_t MetricsVersion() const noexcept override;
 
     // Shows the frame in the window (nothing for an offscreen renderer); ReadPixels is undefined after.
     void Present();
