@@ -1,13 +1,21 @@
 #include "app/GameSetup.h"
 #include "platform/di/Context.h"
 #include "platform/engine/Application.h"
+#include "platform/engine/Camera.h"
+#include "platform/engine/Canvas.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/RectTransform.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/Screen.h"
 #include "platform/render/HeadlessRenderer.h"
+#include "platform/render/Image.h"
 #include "platform/render/PlaceholderArt.h"
+#include "platform/render/RectMask.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/SdlRenderer.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/render/Text.h"
 #include "platform/render/TextureScaling.h"
 
 #include <benchmark/benchmark.h>
@@ -73,6 +81,53 @@ void BM_StartScreenStepHeadless(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_StartScreenStepHeadless)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+// A board's worth of items: `count` item images with their tier labels on the canvas, in a masked and
+// scrolled grid, and as many world sprites, with nothing rasterised. What grows with the scene: the
+// lookups of the camera and of the sprites and canvases, the walk over the canvas, the labels' layouts.
+void BM_BoardOfItemsHeadless(benchmark::State& state) {
+    namespace Art = Platform::Render::PlaceholderArt;
+    using namespace Platform::Engine;
+    const int count = static_cast<int>(state.range(0));
+    Platform::Render::HeadlessRenderer renderer;
+    Engine engine;
+    Screen::SetResolution(ScreenWidth, ScreenHeight);
+    Platform::Render::RenderSystem rendering(renderer);
+
+    auto& cameraObject = GameObject::Create("Main Camera");
+    cameraObject.SetTag(std::string(Camera::MainCameraTag));
+    cameraObject.GetTransform().SetLocalPosition({0.f, 0.f, -10.f});
+    cameraObject.AddComponent<Camera>().SetOrthographicSize(9.6f);
+    auto& canvas = GameObject::Create<RectTransform>("Canvas");
+    canvas.AddComponent<Canvas>();
+    auto& board = GameObject::Create<RectTransform>("Board", canvas);
+    board.GetRectTransform()->SetSizeDelta({1000.f, 1400.f});
+    board.AddComponent<Platform::Render::RectMask>();
+    const int columns = 10;
+    for (int i = 0; i < count; ++i) {
+        auto& cell = GameObject::Create<RectTransform>("Cell", board);
+        cell.GetRectTransform()->SetSizeDelta({96.f, 96.f});
+        cell.GetRectTransform()->SetAnchoredPosition(
+            {-450.f + 100.f * static_cast<float>(i % columns), 650.f - 100.f * static_cast<float>(i / columns)});
+        cell.AddComponent<Platform::Render::Image>().Sprite = Art::Item(Art::ItemShape::Circle, 1 + i % 12);
+        auto& label = GameObject::Create<RectTransform>("Tier", cell);
+        label.GetRectTransform()->SetSizeDelta({96.f, 40.f});
+        auto& text = label.AddComponent<Platform::Render::Text>();
+        text.Value = std::to_string(1 + i % 12);
+        text.FontSize = 28.f;
+
+        auto& item = GameObject::Create("World item");
+        item.GetTransform().SetLocalPosition(
+            {-4.5f + static_cast<float>(i % columns), 6.f - static_cast<float>(i / columns), 0.f});
+        item.AddComponent<Platform::Render::SpriteRenderer>().Sprite = Art::Item(Art::ItemShape::Square, 1 + i % 12);
+    }
+    engine.StepFrames(3, Frame);
+    for (auto _ : state) {
+        engine.Step(Frame);
+    }
+    state.SetItemsProcessed(state.iterations() * count);
+}
+BENCHMARK(BM_BoardOfItemsHeadless)->Arg(100)->Arg(400)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 } // namespace
 
