@@ -333,6 +333,10 @@ struct SdlRenderer::State {
         if (tint.a == 0) {
             return true;
         }
+        // A copy this large would push everything else out of the cache, and itself out the next frame.
+        if (static_cast<std::size_t>(rect.w) * static_cast<std::size_t>(rect.h) * 4 > PreparedCacheBytes / 4) {
+            return false;
+        }
         const auto w = static_cast<float>(source->Width);
         const auto h = static_cast<float>(source->Height);
         PreparedKey key;

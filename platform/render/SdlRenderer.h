@@ -23,8 +23,9 @@ struct SdlRendererOptions {
 //
 // With SDL's software renderer, an upright quad is never scaled by SDL (which stretches into a scratch
 // surface on every copy): a quad of one colour is filled, any other is copied from its texture's region
-// resampled once to the pixel size it is drawn at. Those copies are kept while they are drawn and dropped
-// after two seconds unused, when their texture goes, or, oldest first, beyond 64 MB.
+// resampled once to the pixel size it is drawn at (one larger than 16 MB is left to SDL). Those copies are
+// kept while they are drawn and dropped after two seconds unused, when their texture goes, or, oldest
+// first, beyond 64 MB.
 class SdlRenderer final : public IRenderer {
 public:
     // Draws into a window; `software` picks SDL's software renderer (the one that works with the dummy

@@ -176,7 +176,7 @@ TEST_F(SdlTest, SoftwareRendererDrawsStretchedQuadsFromCopiesMadeOnceAtTheirSize
     EXPECT_EQ(renderer->PreparedCopyCount(), 1u) << "the old texture's copy went with it";
 }
 
-TEST_F(SdlTest, SoftwareRendererFillsOneColouredQuadsAndStillDrawsTurnedOnes) {
+TEST_F(SdlTest, SoftwareRendererFillsOneColouredQuadsAndStillDrawsTurnedAndHugeOnes) {
     auto renderer = SdlRenderer::Offscreen(200, 200);
     renderer->BeginFrame(Color::FromBytes(0, 0, 255), 200, 200);
     auto curtain = QuadOver(PlaceholderArt::White()->SourceTexture, 0.f, 0.f, 100.f, 100.f);
@@ -196,6 +196,13 @@ TEST_F(SdlTest, SoftwareRendererFillsOneColouredQuadsAndStillDrawsTurnedOnes) {
     EXPECT_EQ(PixelAt(frame, 150, 150)[3], 255);
     EXPECT_NE(PixelAt(frame, 150, 150), (std::array<int, 4>{0, 0, 255, 255})) << "the turned quad is drawn";
     EXPECT_EQ(PixelAt(frame, 195, 195), (std::array<int, 4>{0, 0, 255, 255}));
+    EXPECT_EQ(renderer->PreparedCopyCount(), 0u);
+
+    // Far larger than the output: drawn as geometry too, not from a copy that would fill the cache.
+    renderer->BeginFrame(Color::FromBytes(0, 0, 255), 200, 200);
+    renderer->DrawQuad(QuadOver(RedThenBlue(), -1400.f, -900.f, 1600.f, 1100.f));
+    renderer->EndFrame();
+    EXPECT_GT(PixelAt(renderer->ReadPixels(), 100, 100)[0], 100) << "the large quad is drawn";
     EXPECT_EQ(renderer->PreparedCopyCount(), 0u);
 }
 
