@@ -11,6 +11,7 @@
 #include <cstring>
 #include <map>
 #include <mutex>
+#include <system_error>
 #include <thread>
 #include <unordered_map>
 #include <utility>
@@ -167,7 +168,12 @@ std::shared_ptr<ConvertedClip> SdlMixerBackend::Impl::Convert(const AudioClipPtr
         preparation->rate = rate;
         preparation->device = device;
         result->preparation = preparation;
-        std::thread([preparation] { preparation->Run(); }).detach();
+        try {
+            std::thread([preparation] { preparation->Run(); }).detach();
+        } catch (const std::system_error&) {
+            // No thread to be had: the clip is made ready here, late but not lost.
+            preparation->Run();
+        }
     } else {
         std::string error;
         if (!ConvertClip(*clip, rate, device, result->pcm, error)) {

@@ -470,8 +470,8 @@ void SdlRenderer::BeginFrame(Color clearColor, int screenWidth, int screenHeight
     s.ApplyClip(std::nullopt);
     SDL_Color clear = ToSdl(clearColor);
     clear.a = 255;
-    // Every pixel is written once: the whole output in the clear colour when the screen covers it, else
-    // black bars and the screen filled over them.
+    // One pass over the output in the clear colour when the screen covers it; else black, and the screen
+    // filled over it without blending.
     if (s.offsetX < 0.5f && s.offsetY < 0.5f) {
         SDL_SetRenderDrawColor(s.renderer, clear.r, clear.g, clear.b, 255);
         SDL_RenderClear(s.renderer);
