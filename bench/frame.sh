@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
 # The frame benchmarks of fablegrove_bench (bench preset, optimised): medians of REPS repetitions, in
 # milliseconds and as shares of the 60 Hz frame budget.
-# Usage: bench/frame.sh [REPS]   (10 repetitions)
+# Usage: bench/frame.sh [REPS]   (10 repetitions; at least 3, for a median)
 # Targets: a start-screen frame software-rendered at 1080 x 1920 within 8 ms (0.5 of the budget); the
 # start screen's step with its render walk and nothing rasterised within 0.5 ms (0.03 of the budget).
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 reps=${1:-10}
+[ "$reps" -lt 3 ] && reps=3
 fg_build
+fg_require "$FG_BENCH"
 
 json=$(mktemp)
 trap 'rm -f "$json"' EXIT
@@ -38,6 +40,7 @@ target_for() {
 
 echo "frame benchmarks, medians of $reps repetitions"
 while read -r name ms; do
+  [ -z "$name" ] && continue
   target=$(target_for "$name")
   awk -v name="$name" -v ms="$ms" -v target="$target" -v frame="$FG_BUDGET_MS" 'BEGIN {
     line = sprintf("%-38s %9.3f ms = %.3f of the 16.67 ms budget", name, ms, ms / frame)

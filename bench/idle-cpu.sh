@@ -10,6 +10,7 @@ runs=${1:-5}
 settle=${FG_SETTLE_SECONDS:-2}
 measure=${FG_MEASURE_SECONDS:-5}
 fg_build
+fg_require "$FG_GAME" "$FG_PROBE"
 
 data=$(mktemp -d)
 out=$(mktemp)

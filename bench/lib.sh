@@ -21,6 +21,17 @@ fg_build() {
   )
 }
 
+# Stops the script when one of the files it runs is missing.
+fg_require() {
+  local file
+  for file in "$@"; do
+    if [ ! -f "$file" ]; then
+      echo "$(basename "$0"): $file is missing (build the release and bench presets, or run without FG_NO_BUILD)" >&2
+      exit 1
+    fi
+  done
+}
+
 # Microseconds since the epoch, without starting a process.
 fg_now_us() {
   local now=${EPOCHREALTIME/[.,]/}

@@ -8,6 +8,7 @@ set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 runs=${1:-21}
 fg_build
+fg_require "$FG_GAME" "$FG_PROBE"
 
 data=$(mktemp -d)
 out=$(mktemp)
