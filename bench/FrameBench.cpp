@@ -68,6 +68,8 @@ void BM_StartScreenFrameSoftware(benchmark::State& state) {
     for (auto _ : state) {
         screen.Step();
     }
+    // The prepared copies the renderer holds by now: the pulsing play button keeps one per size it passes.
+    state.counters["copies"] = static_cast<double>(renderer->PreparedCopyCount());
 }
 BENCHMARK(BM_StartScreenFrameSoftware)->Unit(benchmark::kMillisecond)->UseRealTime();
 
