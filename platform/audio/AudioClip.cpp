@@ -38,6 +38,7 @@ AudioClip::AudioClip(std::string name, std::vector<std::int16_t> samples, int ch
     samples.resize(static_cast<std::size_t>(_frames * channels));
     _lengthNs = FramesToNs(_frames, frequency);
     _samples = std::move(samples);
+    MarkGenerated();
 }
 
 AudioClip::AudioClip(std::string name, double lengthSeconds, int channels, int frequency, Generator generator)
@@ -48,7 +49,14 @@ AudioClip::AudioClip(std::string name, double lengthSeconds, int channels, int f
 }
 
 AudioClip::AudioClip(std::string name, double lengthSeconds)
-    : _name(std::move(name)), _lengthNs(SecondsToNs(lengthSeconds)) {}
+    : _name(std::move(name)), _lengthNs(SecondsToNs(lengthSeconds)) {
+    MarkGenerated();
+}
+
+void AudioClip::MarkGenerated() {
+    std::call_once(_generation, [] {});
+    _generated.store(true, std::memory_order_release);
+}
 
 std::shared_ptr<AudioClip> AudioClip::Create(std::string name, std::vector<std::int16_t> samples, int channels,
                                              int frequency) {
@@ -65,14 +73,17 @@ std::shared_ptr<AudioClip> AudioClip::CreateSilent(std::string name, double leng
 }
 
 std::span<const std::int16_t> AudioClip::Samples() const {
-    if (!_samples) {
-        std::vector<std::int16_t> samples(static_cast<std::size_t>(_frames * _channels));
-        if (auto generator = std::exchange(_generator, nullptr)) {
-            generator(samples);
-        }
-        _samples = std::move(samples);
+    if (!IsGenerated()) {
+        std::call_once(_generation, [this] {
+            std::vector<std::int16_t> samples(static_cast<std::size_t>(_frames * _channels));
+            if (auto generator = std::exchange(_generator, nullptr)) {
+                generator(samples);
+            }
+            _samples = std::move(samples);
+            _generated.store(true, std::memory_order_release);
+        });
     }
-    return *_samples;
+    return _samples;
 }
 
 } // namespace Platform::Audio

@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <map>
 #include <numbers>
 #include <string>
 #include <vector>
@@ -219,7 +220,7 @@ constexpr std::array<std::string_view, Recipes.size()> RecipeNames = [] {
     return names;
 }();
 
-AudioClipPtr Make(const Recipe& recipe, int rate) {
+AudioClipPtr Synthesised(const Recipe& recipe, int rate) {
     const auto frames = static_cast<std::size_t>(std::llround(recipe.seconds * rate));
     const double seconds = static_cast<double>(frames) / rate;
     return AudioClip::Create(std::string(recipe.name), seconds, 1, rate,
@@ -228,6 +229,20 @@ AudioClipPtr Make(const Recipe& recipe, int rate) {
                                  recipe.synthesise(buffer);
                                  buffer.WriteTo(out, recipe.peak);
                              });
+}
+
+// The clips made so far, by recipe and sample rate.
+std::map<std::pair<std::string_view, int>, AudioClipPtr>& Made() {
+    static std::map<std::pair<std::string_view, int>, AudioClipPtr> made;
+    return made;
+}
+
+AudioClipPtr Make(const Recipe& recipe, int rate) {
+    auto& clip = Made()[{recipe.name, rate}];
+    if (!clip) {
+        clip = Synthesised(recipe, rate);
+    }
+    return clip;
 }
 
 } // namespace
@@ -268,6 +283,10 @@ AudioClipPtr SoundGenerator::Create(std::string_view name) const {
         }
     }
     return nullptr;
+}
+
+void SoundGenerator::ClearCache() {
+    Made().clear();
 }
 
 std::vector<AudioClipPtr> SoundGenerator::All() const {

@@ -9,8 +9,10 @@
 namespace Platform::Audio {
 
 // Placeholder sounds made in code, so the game is never silent before real sounds exist: short interface
-// effects and a calm music phrase that loops without a seam. Mono 16-bit PCM, identical on every run; each
-// clip is synthesised the first time it is played (or its samples are read).
+// effects and a calm music phrase that loops without a seam. Mono 16-bit PCM, identical on every run. Each
+// clip is made once per sample rate and shared by every request for it (so a button clicked a hundred times
+// plays one clip, and an output converts it once), and synthesised the first time it is played (or its
+// samples are read). Requests come from the game's thread.
 class SoundGenerator {
 public:
     static constexpr int DefaultSampleRate = 22050;
@@ -45,6 +47,8 @@ public:
     AudioClipPtr Create(std::string_view name) const;
     // Every clip, in the order of Names().
     std::vector<AudioClipPtr> All() const;
+    // Forgets the clips made so far (their holders keep theirs); the next request makes a new one.
+    static void ClearCache();
 
 private:
     int _sampleRate;

@@ -16,13 +16,17 @@ Vector2 Rotate(Vector2 v, float degrees) {
 }
 } // namespace
 
-Camera* Camera::Main() {
+namespace {
+// The key of the main camera's entry in the world's lookup cache.
+struct MainCameraLookup {};
+
+Camera* FindMain() {
     Camera* firstEnabled = nullptr;
     for (auto* camera : FindObjectsOfType<Camera>()) {
         if (!camera->IsEnabled()) {
             continue;
         }
-        if (camera->GetGameObject().CompareTag(MainCameraTag)) {
+        if (camera->GetGameObject().CompareTag(Camera::MainCameraTag)) {
             return camera;
         }
         if (!firstEnabled) {
@@ -30,6 +34,12 @@ Camera* Camera::Main() {
         }
     }
     return firstEnabled;
+}
+} // namespace
+
+Camera* Camera::Main() {
+    // Asked for many times a frame; found again only when the scenes' structure changed.
+    return Detail::CachedLookup<Camera*>(typeid(MainCameraLookup), false, &FindMain);
 }
 
 float Camera::Aspect() const noexcept {

@@ -29,6 +29,7 @@ GameObject& GameObject::CreateWith(std::string name, Transform* parent, std::sha
     }
     object->_transform->_parent = parent;
     parent->_children.push_back(object);
+    Detail::StructureChanged();
     object->_scene = parent->GetGameObject()._scene;
     // Parts of a template (no scene) are built without touching the world.
     if (object->_scene) {
@@ -142,7 +143,33 @@ void ForEachComponent(GameObject& root, const std::function<void(Component&)>& v
     }
 }
 
+void GameObject::SetTag(std::string tag) {
+    _tag = std::move(tag);
+    Detail::StructureChanged();
+}
+
 namespace Detail {
+
+namespace {
+std::uint64_t& Version() {
+    static std::uint64_t version = 1;
+    return version;
+}
+} // namespace
+
+std::uint64_t StructureVersion() noexcept {
+    return Version();
+}
+
+void StructureChanged() noexcept {
+    ++Version();
+}
+
+FoundObjects* FoundCache(const std::type_info& type, bool includeInactive) {
+    auto* world = World::TryCurrent();
+    return world ? &world->FoundCache(type, includeInactive) : nullptr;
+}
+
 std::vector<GameObject*> LoadedRoots() {
     std::vector<GameObject*> result;
     if (auto* world = World::TryCurrent()) {

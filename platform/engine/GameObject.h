@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/engine/Component.h"
+#include "platform/engine/FoundObjects.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Ref.h"
 #include "platform/engine/Transform.h"
@@ -67,7 +68,7 @@ public:
     void SetLayer(int layer) noexcept { _layer = layer; }
     // Empty when untagged.
     const std::string& Tag() const noexcept { return _tag; }
-    void SetTag(std::string tag) { _tag = std::move(tag); }
+    void SetTag(std::string tag);
     bool CompareTag(std::string_view tag) const noexcept { return _tag == tag; }
 
     Transform& GetTransform() const noexcept { return *_transform; }
@@ -242,14 +243,18 @@ namespace Detail {
 std::vector<GameObject*> LoadedRoots();
 } // namespace Detail
 
+// Every T on the loaded scenes' objects, in hierarchy order. The answer is kept until the scenes' structure
+// changes (Detail::StructureVersion), so asking every frame costs a copy, not a walk over every object.
 template <class T>
 std::vector<T*> FindObjectsOfType(bool includeInactive = false) {
-    std::vector<T*> result;
-    for (auto* root : Detail::LoadedRoots()) {
-        auto found = root->GetComponentsInChildren<T>(includeInactive);
-        result.insert(result.end(), found.begin(), found.end());
-    }
-    return result;
+    return Detail::CachedLookup<std::vector<T*>>(typeid(T), includeInactive, [includeInactive] {
+        std::vector<T*> result;
+        for (auto* root : Detail::LoadedRoots()) {
+            auto found = root->GetComponentsInChildren<T>(includeInactive);
+            result.insert(result.end(), found.begin(), found.end());
+        }
+        return result;
+    });
 }
 
 template <class T>

@@ -159,6 +159,7 @@ void Transform::SetSiblingIndex(int index) {
     auto item = (*list)[from];
     list->erase(list->begin() + static_cast<std::ptrdiff_t>(from));
     list->insert(list->begin() + static_cast<std::ptrdiff_t>(to), std::move(item));
+    Detail::StructureChanged();
 }
 
 void Transform::SetAsLastSibling() {

@@ -183,12 +183,14 @@ void World::AttachComponent(GameObject& object, std::shared_ptr<Component> compo
     component->_gameObject = &object;
     auto& added = *component;
     object._components.push_back(component);
+    Detail::StructureChanged();
     if (setup) {
         try {
             setup(added);
         } catch (...) {
             std::erase(object._components, component);
             component->_gameObject = nullptr;
+            Detail::StructureChanged();
             throw;
         }
     }
@@ -202,6 +204,7 @@ void World::SetEnabled(Component& component, bool enabled) {
         return;
     }
     component._enabled = enabled;
+    Detail::StructureChanged();
     if (enabled) {
         TryEnable(component);
     } else {
@@ -212,6 +215,7 @@ void World::SetEnabled(Component& component, bool enabled) {
 void World::RefreshActivation(GameObject& object) {
     std::vector<std::shared_ptr<GameObject>> changed;
     Recompute(object, ParentActive(object), changed);
+    Detail::StructureChanged();
     for (const auto& current : changed) {
         if (current->IsDestroyed()) {
             continue;
@@ -236,6 +240,7 @@ void World::RefreshActivation(GameObject& object) {
 void World::AddRoot(Scene& scene, const std::shared_ptr<GameObject>& object) {
     scene._roots.push_back(object);
     SetSceneRecursive(*object, &scene);
+    Detail::StructureChanged();
 }
 
 void World::Reparent(GameObject& object, Transform* parent) {
@@ -257,6 +262,7 @@ void World::Reparent(GameObject& object, Transform* parent) {
     } else {
         object._scene->_roots.push_back(self);
     }
+    Detail::StructureChanged();
 }
 
 void World::MoveToScene(GameObject& root, Scene& scene) {
@@ -270,6 +276,7 @@ void World::MoveToScene(GameObject& root, Scene& scene) {
     const bool fromSceneInProgress = root._scene && root._scene->_dormant;
     if (root._scene) {
         std::erase(root._scene->_roots, self);
+        Detail::StructureChanged();
     }
     AddRoot(scene, self);
     if (fromSceneInProgress) {
@@ -294,6 +301,7 @@ void World::Destroy(GameObject& object, bool immediate) {
                 component->_destroyed = true;
             }
         }
+        Detail::StructureChanged();
         for (const auto& current : tree) {
             const auto components = current->_components;
             for (const auto& component : components) {
@@ -326,6 +334,7 @@ void World::Destroy(Component& component, bool immediate) {
     auto keep = Shared(component);
     if (!component.IsDestroyed()) {
         component._destroyed = true;
+        Detail::StructureChanged();
         TryDisable(component);
         if (component._awakened && !component._destroyHookRun) {
             component._destroyHookRun = true;
@@ -351,6 +360,7 @@ void World::Release(GameObject& object) {
         std::erase(object._scene->_roots, keep);
     }
     SetSceneRecursive(object, nullptr);
+    Detail::StructureChanged();
 }
 
 void World::RemoveComponent(Component& component) {
@@ -359,6 +369,7 @@ void World::RemoveComponent(Component& component) {
         std::erase(object->_components, keep);
     }
     component._gameObject = nullptr;
+    Detail::StructureChanged();
 }
 
 // ---- frame phases ----
@@ -487,6 +498,7 @@ void World::LoadScene(const std::string& name) {
 void World::UnloadActiveScene() {
     Scene& old = *_activeScene;
     old._loaded = false;
+    Detail::StructureChanged();
     for (const auto& root : std::vector(old._roots)) {
         Destroy(*root, false);
     }
@@ -496,11 +508,13 @@ void World::DoLoadScene(const std::string& name) {
     const auto builder = _sceneBuilders.at(name);
     UnloadActiveScene();
     _unloadedScenes.push_back(std::exchange(_activeScene, NewScene(name, true)));
+    Detail::StructureChanged();
     SceneUnloaded.InvokeSafe(HandlerFailureLog("SceneUnloaded"), *_unloadedScenes.back());
 
     Scene& scene = *_activeScene;
     auto wake = [this, &scene] {
         scene._dormant = false;
+        Detail::StructureChanged();
         for (const auto& root : std::vector(scene._roots)) {
             RefreshActivation(*root);
         }
@@ -621,6 +635,7 @@ GameObject& World::Instantiate(const GameObject& original, Transform* parent, bo
         clone->_transform->_parent = parent;
         parent->_children.push_back(clone);
         SetSceneRecursive(*clone, parent->_gameObject->_scene);
+        Detail::StructureChanged();
     } else {
         AddRoot(ActiveScene(), clone);
     }

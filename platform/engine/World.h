@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/core/Event.h"
+#include "platform/engine/FoundObjects.h"
 #include "platform/engine/Ref.h"
 
 #include <functional>
@@ -8,6 +9,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <typeindex>
+#include <utility>
 #include <vector>
 
 namespace Platform::Engine {
@@ -93,6 +96,11 @@ public:
     void Destroy(GameObject& object, bool immediate);
     void Destroy(Component& component, bool immediate);
 
+    // The lookups' answers kept against Detail::StructureVersion (FindObjectsOfType, Camera::Main).
+    Detail::FoundObjects& FoundCache(const std::type_info& type, bool includeInactive) {
+        return _found[{std::type_index(type), includeInactive}];
+    }
+
 private:
     static std::unique_ptr<Scene> NewScene(std::string name, bool dormant);
     static void CollectTree(GameObject& root, std::vector<std::shared_ptr<GameObject>>& out);
@@ -127,6 +135,8 @@ private:
         bool building = false;
     };
     std::map<std::string, TemplateEntry> _templates;
+
+    std::map<std::pair<std::type_index, bool>, Detail::FoundObjects> _found;
 
     bool _loading = false;
     std::optional<std::string> _queuedLoad;

@@ -23,6 +23,16 @@ using Engine::Vector2;
 namespace {
 constexpr Uint32 Subsystems = SDL_INIT_VIDEO | SDL_INIT_EVENTS;
 constexpr int DefaultPacedFrameRate = 60;
+
+// The refresh rate of the display showing the window; 60 when SDL does not know it.
+int DisplayRate(SDL_Window* window) {
+    SDL_DisplayMode mode{};
+    const int display = window ? SDL_GetWindowDisplayIndex(window) : 0;
+    if (SDL_GetCurrentDisplayMode(std::max(display, 0), &mode) == 0 && mode.refresh_rate > 0) {
+        return mode.refresh_rate;
+    }
+    return DefaultPacedFrameRate;
+}
 } // namespace
 
 struct GameWindow::State {
@@ -277,6 +287,10 @@ int GameWindow::Run(const RunOptions& options) {
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
     Uint64 last = SDL_GetPerformanceCounter();
     double deltaSeconds = 1.0 / DefaultPacedFrameRate;
+    const int displayRate = DisplayRate(s.window);
+    // When the next frame is due, in performance-counter ticks: kept on a fixed grid, so the rate holds
+    // on average although each wait is whole milliseconds.
+    double due = static_cast<double>(last);
     const bool wantsShot = options.Frames > 0 && !options.ScreenshotPath.empty();
     for (int frame = 0; options.Frames <= 0 || frame < options.Frames; ++frame) {
         if (!PumpEvents()) {
@@ -291,16 +305,20 @@ int GameWindow::Run(const RunOptions& options) {
         if (lastFrame) {
             return ok ? 0 : 1;
         }
-        // Pace the loop unless vertical sync does, or a headless run just wants its frames.
-        int target = Engine::Application::TargetFrameRate();
-        if (target <= 0 && !s.vsync) {
-            target = DefaultPacedFrameRate;
-        }
-        if (target > 0 && !(s.headless && options.Frames > 0)) {
-            const double elapsed = static_cast<double>(SDL_GetPerformanceCounter() - last) / frequency;
-            const double wait = 1.0 / target - elapsed;
-            if (wait > 0.0) {
-                SDL_Delay(static_cast<Uint32>(wait * 1000.0));
+        // Frames are never made faster than the display shows them (nor than the target frame rate asks):
+        // vertical sync is not always there to hold the loop back. A headless run of a number of frames just
+        // wants its frames.
+        if (!(s.headless && options.Frames > 0)) {
+            const int target = Engine::Application::TargetFrameRate();
+            const int rate = target > 0 ? std::min(target, displayRate) : displayRate;
+            const double period = frequency / rate;
+            due += period;
+            const auto now = static_cast<double>(SDL_GetPerformanceCounter());
+            if (due > now) {
+                SDL_Delay(static_cast<Uint32>(std::lround((due - now) * 1000.0 / frequency)));
+            } else if (now - due > period) {
+                // More than a frame behind (a stall): the grid starts again from now.
+                due = now;
             }
         }
         const Uint64 now = SDL_GetPerformanceCounter();

@@ -82,8 +82,10 @@ public:
     // One frame: steps the engine by `deltaSeconds` (which draws it), draws the debug panel, writes a
     // screenshot when `screenshotPath` is not empty, and shows the frame. False when the screenshot failed.
     bool RunFrame(double deltaSeconds, const std::string& screenshotPath = {});
-    // The loop: events, measured (clamped) frame time, frames paced to Application::TargetFrameRate (60
-    // when unset and there is no vertical sync). Returns 0, or 1 when the screenshot could not be written.
+    // The loop: events, measured (clamped) frame time, and frames never faster than the display's refresh
+    // rate (60 when SDL does not know it) or Application::TargetFrameRate when that is lower, whether or
+    // not vertical sync holds the loop (a headless run of a number of frames is not paced). Returns 0, or 1
+    // when the screenshot could not be written.
     int Run(const RunOptions& options = {});
 
     RenderSystem& Rendering() noexcept;

@@ -4,6 +4,7 @@
 #include "platform/render/Sprite.h"
 
 #include <array>
+#include <cstdint>
 #include <iosfwd>
 #include <memory>
 #include <optional>
@@ -77,6 +78,9 @@ public:
     virtual float MeasureWidth(std::string_view utf8, float pixelSize, bool bold) = 0;
     // Distance between two baselines, in pixels.
     virtual float LineHeight(float pixelSize, bool bold) = 0;
+    // Changes whenever the same text may measure differently than before (a renderer whose output changed
+    // size picks other font sizes); layouts kept from an older version are made again.
+    virtual std::uint64_t MetricsVersion() const noexcept { return 0; }
 };
 
 // Draws one frame at a time: BeginFrame, draws in back-to-front order, EndFrame. ReadPixels returns the

@@ -159,6 +159,7 @@ void RenderSystem::RenderFrame() {
         }
     }
     _linkedTexts.clear();
+    ++_frame;
 
     auto* camera = Engine::Camera::Main();
     _renderer.BeginFrame(camera ? camera->BackgroundColor() : _clearColor, Engine::Screen::Width(),
@@ -168,6 +169,7 @@ void RenderSystem::RenderFrame() {
     }
     DrawCanvases();
     _renderer.EndFrame();
+    std::erase_if(_textLayouts, [this](const auto& entry) { return entry.second.drawnInFrame != _frame; });
 }
 
 void RenderSystem::DrawWorldSprites() {
@@ -565,23 +567,13 @@ void RenderSystem::DrawGraphics(Engine::GameObject& object, const Context& conte
         if (text->Value.empty()) {
             continue;
         }
-        RichTextStyle base;
-        base.Tint = color.WithAlpha(1.f);
-        base.Size = text->FontSize;
-        base.Bold = text->Bold;
-        std::vector<RichTextSpan> spans;
-        if (text->RichText) {
-            spans = ParseRichText(text->Value, base);
-        } else {
-            spans.push_back(RichTextSpan{text->Value, base, false});
-        }
         TextLayoutSettings settings;
         settings.Width = local.width * map.ScaleX();
         settings.Height = local.height * map.ScaleY();
         settings.Alignment = text->Alignment;
         settings.WordWrap = text->WordWrap;
         settings.Scale = map.ScaleY();
-        const auto layout = LayoutText(spans, settings, _renderer);
+        const auto& layout = LaidOut(*text, settings);
         // Text is laid out upright from the screen position of the rectangle's top-left corner.
         const Vector2 topLeft = map(local.XMin(), local.YMax());
         const float alpha = color.a * context.alpha;
@@ -633,6 +625,38 @@ void RenderSystem::DrawGraphics(Engine::GameObject& object, const Context& conte
             _linkedTexts.emplace_back(text);
         }
     }
+}
+
+const TextLayoutResult& RenderSystem::LaidOut(Text& text, const TextLayoutSettings& settings) {
+    auto& entry = _textLayouts[&text];
+    entry.drawnInFrame = _frame;
+    const Color color = text.DrawColor().WithAlpha(1.f);
+    const std::uint64_t metrics = _renderer.MetricsVersion();
+    if (entry.text.Get() == &text && entry.value == text.Value && entry.fontSize == text.FontSize &&
+        entry.bold == text.Bold && entry.richText == text.RichText && entry.color == color &&
+        entry.settings == settings && entry.metrics == metrics) {
+        return entry.layout;
+    }
+    RichTextStyle base;
+    base.Tint = color;
+    base.Size = text.FontSize;
+    base.Bold = text.Bold;
+    std::vector<RichTextSpan> spans;
+    if (text.RichText) {
+        spans = ParseRichText(text.Value, base);
+    } else {
+        spans.push_back(RichTextSpan{text.Value, base, false});
+    }
+    entry.text = &text;
+    entry.value = text.Value;
+    entry.fontSize = text.FontSize;
+    entry.bold = text.Bold;
+    entry.richText = text.RichText;
+    entry.color = color;
+    entry.settings = settings;
+    entry.metrics = metrics;
+    entry.layout = LayoutText(spans, settings, _renderer);
+    return entry.layout;
 }
 
 } // namespace Platform::Render

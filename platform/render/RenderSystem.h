@@ -3,12 +3,14 @@
 #include "platform/core/Subscription.h"
 #include "platform/engine/Ref.h"
 #include "platform/render/IRenderer.h"
+#include "platform/render/TextLayout.h"
 
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace Platform::Engine {
@@ -28,7 +30,9 @@ class Text;
 //      objects draw in hierarchy order (later siblings on top), CanvasGroup alphas multiply down, RectMask
 //      clips what is below it, and inactive objects, disabled graphics and graphics with nothing to show
 //      are skipped. Graphics other than Image and Text draw their DrawSprite() over their rectangle.
-//      Text is laid out upright from its rectangle's top-left corner (a rotated label stays level).
+//      Text is laid out upright from its rectangle's top-left corner (a rotated label stays level), and
+//      laid out again only when something it depends on changed: its text, size, boldness, colour,
+//      alignment, wrapping, rich-text flag, the size or scale of its box, or the renderer's measurements.
 // Destroy it before the engine it was created for.
 class RenderSystem {
 public:
@@ -57,6 +61,8 @@ public:
     void SetEnabled(bool enabled) noexcept { _enabled = enabled; }
 
     IRenderer& Renderer() const noexcept { return _renderer; }
+    // Layouts kept for the texts drawn in the last frame.
+    std::size_t CachedTextLayoutCount() const noexcept { return _textLayouts.size(); }
 
 private:
     struct Context;
@@ -66,6 +72,22 @@ private:
     void DrawCanvases();
     void DrawTree(Engine::GameObject& object, Context context, bool unitRoot, const CanvasUnit& unit);
     void DrawGraphics(Engine::GameObject& object, const Context& context, const CanvasUnit& unit);
+    const TextLayoutResult& LaidOut(Text& text, const TextLayoutSettings& settings);
+
+    // A text's layout and what it was made from.
+    struct CachedTextLayout {
+        // Reads empty once the text is destroyed, so a new text at the same address is not taken for it.
+        Engine::Ref<Text> text;
+        std::string value;
+        float fontSize = 0.f;
+        bool bold = false;
+        bool richText = false;
+        Engine::Color color;
+        TextLayoutSettings settings;
+        std::uint64_t metrics = 0;
+        TextLayoutResult layout;
+        std::uint64_t drawnInFrame = 0;
+    };
 
     IRenderer& _renderer;
     Core::Subscription _hook;
@@ -75,6 +97,9 @@ private:
     bool _enabled = true;
     // Texts given link regions last frame, cleared before the next one.
     std::vector<Engine::Ref<Text>> _linkedTexts;
+    // Layouts of the texts drawn, dropped after a frame that does not draw them.
+    std::unordered_map<const Text*, CachedTextLayout> _textLayouts;
+    std::uint64_t _frame = 0;
 };
 
 } // namespace Platform::Render

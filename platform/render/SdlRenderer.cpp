@@ -3,12 +3,16 @@
 #include "platform/core/Console.h"
 #include "platform/render/FontFiles.h"
 #include "platform/render/HeadlessRenderer.h"
+#include "platform/render/TextureScaling.h"
 
 #include <SDL.h>
 #include <SDL_ttf.h>
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
+#include <cstring>
+#include <functional>
 #include <map>
 #include <stdexcept>
 #include <string>
@@ -21,8 +25,13 @@ using Engine::Vector2;
 
 namespace {
 
-// Glyph textures unused for this many frames are dropped.
+// Glyph textures and prepared copies unused for this many frames are dropped.
 constexpr std::int64_t TextCacheFrames = 120;
+// Prepared copies beyond this many bytes are dropped, least recently used first (a size that animates
+// makes a copy for every size it passes through).
+constexpr std::size_t PreparedCacheBytes = std::size_t{64} << 20;
+// The software renderer's own format: copies in it blit without conversion.
+constexpr Uint32 SoftwareFormat = SDL_PIXELFORMAT_ARGB8888;
 constexpr int MinFontPixels = 4;
 constexpr int MaxFontPixels = 400;
 
@@ -76,6 +85,66 @@ std::optional<AlignedCopy> AsAlignedCopy(const std::array<Vector2, 4>& output, V
     return AlignedCopy{{*u0, *v0, *u1 - *u0, *v1 - *v0}, {left, top, right - left, bottom - top}};
 }
 
+std::uint8_t Modulate(std::uint32_t channel, std::uint8_t tint) {
+    return static_cast<std::uint8_t>((channel * tint + 127) / 255);
+}
+
+// A region of one texture at one output size, as the software renderer draws it.
+struct PreparedKey {
+    const Texture* source = nullptr;
+    Engine::Rect region;
+    int width = 0;
+    int height = 0;
+    bool flipX = false;
+    bool flipY = false;
+
+    friend bool operator==(const PreparedKey&, const PreparedKey&) = default;
+};
+
+struct PreparedKeyHash {
+    std::size_t operator()(const PreparedKey& key) const noexcept {
+        std::size_t hash = std::hash<const Texture*>{}(key.source);
+        const auto mix = [&hash](std::uint64_t value) { hash ^= value + 0x9e3779b97f4a7c15ull + (hash << 6) + (hash >> 2); };
+        for (const float f : {key.region.x, key.region.y, key.region.width, key.region.height}) {
+            mix(std::bit_cast<std::uint32_t>(f));
+        }
+        mix(static_cast<std::uint64_t>(key.width) << 32 | static_cast<std::uint32_t>(key.height));
+        mix(static_cast<std::uint64_t>(key.flipX) << 1 | static_cast<std::uint64_t>(key.flipY));
+        return hash;
+    }
+};
+
+// The name of the OpenGL implementation behind a renderer SDL made with OpenGL; empty for any other.
+std::string OpenGlRendererName(SDL_Renderer* renderer) {
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || !info.name || std::strncmp(info.name, "opengl", 6) != 0) {
+        return {};
+    }
+    constexpr unsigned RendererString = 0x1F01; // GL_RENDERER
+    using GetString = const unsigned char* (*)(unsigned);
+    const auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const unsigned char* name = getString ? getString(RendererString) : nullptr;
+    return name ? std::string(reinterpret_cast<const char*>(name)) : std::string();
+}
+
+// OpenGL drawn by the CPU (Mesa's rasterisers, as on machines without a graphics card): it spreads the
+// work of every frame over all cores and costs more than SDL's own software renderer with prepared copies.
+bool DrawsOnTheCpu(const std::string& openGlName) {
+    for (const char* rasteriser : {"llvmpipe", "softpipe", "Software Rasterizer", "SWR"}) {
+        if (openGlName.find(rasteriser) != std::string::npos) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Where an upright quad lands in output pixels, and whether it shows its texture mirrored.
+struct OutputRect {
+    SDL_Rect rect{};
+    bool flipX = false;
+    bool flipY = false;
+};
+
 } // namespace
 
 struct SdlRenderer::State {
@@ -92,13 +161,30 @@ struct SdlRenderer::State {
     float scale = 1.f;
     float offsetX = 0.f;
     float offsetY = 0.f;
+    std::uint64_t metricsVersion = 0;
     std::int64_t frame = 0;
+
+    // Draws go through SDL's software renderer: upright textured quads are drawn from prepared copies.
+    bool software = false;
 
     struct UploadedTexture {
         std::weak_ptr<const Texture> source;
         SDL_Texture* texture = nullptr;
+        // Textures of one colour throughout (solid rectangles, curtains) are filled, never copied.
+        bool checkedUniform = false;
+        std::optional<std::uint32_t> uniform;
     };
     std::unordered_map<const Texture*, UploadedTexture> textures;
+
+    // Regions of textures resampled once to the size they are drawn at, so a frame only copies pixels.
+    struct PreparedTexture {
+        std::weak_ptr<const Texture> source;
+        SDL_Texture* texture = nullptr;
+        std::size_t bytes = 0;
+        std::int64_t lastUsed = 0;
+    };
+    std::unordered_map<PreparedKey, PreparedTexture, PreparedKeyHash> prepared;
+    std::size_t preparedBytes = 0;
 
     struct TextTexture {
         SDL_Texture* texture = nullptr;
@@ -116,8 +202,13 @@ struct SdlRenderer::State {
         for (auto& [key, entry] : texts) {
             SDL_DestroyTexture(entry.texture);
         }
-        for (auto& [key, entry] : textures) {
+        for (auto& [key, entry] : prepared) {
             SDL_DestroyTexture(entry.texture);
+        }
+        for (auto& [key, entry] : textures) {
+            if (entry.texture) {
+                SDL_DestroyTexture(entry.texture);
+            }
         }
         for (auto& [key, font] : fonts) {
             TTF_CloseFont(font);
@@ -155,20 +246,32 @@ struct SdlRenderer::State {
         SDL_RenderSetClipRect(renderer, &rect);
     }
 
+    static bool HasPixels(const Texture& source) {
+        return source.Width > 0 && source.Height > 0 &&
+               source.Pixels.size() >= static_cast<std::size_t>(source.Width) * static_cast<std::size_t>(source.Height) * 4;
+    }
+
+    // What is known of a texture; the address may belong to a new texture once the old one is gone.
+    UploadedTexture& Known(const std::shared_ptr<const Texture>& source) {
+        auto& entry = textures[source.get()];
+        if (entry.source.lock() != source) {
+            if (entry.texture) {
+                SDL_DestroyTexture(entry.texture);
+            }
+            entry = UploadedTexture{};
+            entry.source = source;
+        }
+        return entry;
+    }
+
     SDL_Texture* Upload(const std::shared_ptr<const Texture>& source) {
-        if (!source || source->Width <= 0 || source->Height <= 0 ||
-            source->Pixels.size() < static_cast<std::size_t>(source->Width * source->Height * 4)) {
+        if (!source || !HasPixels(*source)) {
             return nullptr;
         }
-        auto& entry = textures[source.get()];
-        // The address may belong to a new texture once the old one is gone.
-        if (entry.texture && entry.source.lock() == source) {
+        auto& entry = Known(source);
+        if (entry.texture) {
             return entry.texture;
         }
-        if (entry.texture) {
-            SDL_DestroyTexture(entry.texture);
-        }
-        entry.source = source;
         entry.texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, source->Width,
                                           source->Height);
         if (entry.texture) {
@@ -177,6 +280,147 @@ struct SdlRenderer::State {
             SDL_SetTextureScaleMode(entry.texture, SDL_ScaleModeLinear);
         }
         return entry.texture;
+    }
+
+    // The output rectangle of a quad whose edges run along the output's axes; none for a turned quad.
+    std::optional<OutputRect> Upright(const std::array<Vector2, 4>& corners) const {
+        // Corners go bottom-left, top-left, top-right, bottom-right.
+        const Vector2 bottomLeft = ToOutput(corners[0]);
+        const Vector2 topLeft = ToOutput(corners[1]);
+        const Vector2 topRight = ToOutput(corners[2]);
+        const Vector2 bottomRight = ToOutput(corners[3]);
+        constexpr float tolerance = 0.01f;
+        if (std::fabs(bottomLeft.x - topLeft.x) > tolerance || std::fabs(topRight.x - bottomRight.x) > tolerance ||
+            std::fabs(topLeft.y - topRight.y) > tolerance || std::fabs(bottomLeft.y - bottomRight.y) > tolerance) {
+            return std::nullopt;
+        }
+        // Edges are rounded, not the origin and the size, so quads that meet on screen meet in pixels too.
+        const auto x0 = static_cast<int>(std::lround(std::min(topLeft.x, topRight.x)));
+        const auto x1 = static_cast<int>(std::lround(std::max(topLeft.x, topRight.x)));
+        const auto y0 = static_cast<int>(std::lround(std::min(topLeft.y, bottomLeft.y)));
+        const auto y1 = static_cast<int>(std::lround(std::max(topLeft.y, bottomLeft.y)));
+        return OutputRect{{x0, y0, x1 - x0, y1 - y0}, topLeft.x > topRight.x, topLeft.y > bottomLeft.y};
+    }
+
+    void Fill(const SDL_Rect& rect, SDL_Color color) {
+        if (color.a == 0) {
+            return;
+        }
+        SDL_SetRenderDrawColor(renderer, color.r, color.g, color.b, color.a);
+        // An opaque fill writes its colour; blending it would give the same pixels at many times the cost.
+        SDL_SetRenderDrawBlendMode(renderer, color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        SDL_RenderFillRect(renderer, &rect);
+        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+    }
+
+    SDL_Texture* Prepared(const std::shared_ptr<const Texture>& source, const PreparedKey& key) {
+        auto found = prepared.find(key);
+        if (found != prepared.end() && found->second.source.lock() == source) {
+            found->second.lastUsed = frame;
+            return found->second.texture;
+        }
+        if (found != prepared.end()) {
+            Drop(found);
+        }
+        const ScaledPixels pixels = ScaleRegion(*source, key.region, key.width, key.height, key.flipX, key.flipY);
+        if (pixels.Argb.empty()) {
+            return nullptr;
+        }
+        SDL_Texture* texture =
+            SDL_CreateTexture(renderer, SoftwareFormat, SDL_TEXTUREACCESS_STATIC, pixels.Width, pixels.Height);
+        if (!texture) {
+            return nullptr;
+        }
+        SDL_UpdateTexture(texture, nullptr, pixels.Argb.data(), pixels.Width * 4);
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+        const std::size_t bytes = pixels.Argb.size() * sizeof(std::uint32_t);
+        prepared.emplace(key, PreparedTexture{source, texture, bytes, frame});
+        preparedBytes += bytes;
+        return texture;
+    }
+
+    using PreparedEntry = std::unordered_map<PreparedKey, PreparedTexture, PreparedKeyHash>::iterator;
+    PreparedEntry Drop(PreparedEntry entry) {
+        SDL_DestroyTexture(entry->second.texture);
+        preparedBytes -= entry->second.bytes;
+        return prepared.erase(entry);
+    }
+
+    // Draws an upright quad of the software renderer without asking SDL to scale: a fill for solid and
+    // one-coloured quads, else a copy of a prepared texture. False when it cannot (the caller draws the
+    // quad as geometry).
+    bool DrawUpright(const QuadDraw& quad, const OutputRect& target, SDL_Color tint) {
+        const SDL_Rect& rect = target.rect;
+        if (rect.w <= 0 || rect.h <= 0) {
+            return true;
+        }
+        if (!quad.SourceTexture) {
+            Fill(rect, tint);
+            return true;
+        }
+        const auto& source = quad.SourceTexture;
+        if (!HasPixels(*source)) {
+            return true;
+        }
+        auto& known = Known(source);
+        if (!known.checkedUniform) {
+            known.checkedUniform = true;
+            known.uniform = UniformColor(*source);
+        }
+        if (known.uniform) {
+            const std::uint32_t c = *known.uniform;
+            Fill(rect, SDL_Color{Modulate(c >> 16 & 0xff, tint.r), Modulate(c >> 8 & 0xff, tint.g),
+                                 Modulate(c & 0xff, tint.b), Modulate(c >> 24, tint.a)});
+            return true;
+        }
+        if (tint.a == 0) {
+            return true;
+        }
+        // A copy this large would push everything else out of the cache, and itself out the next frame.
+        if (static_cast<std::size_t>(rect.w) * static_cast<std::size_t>(rect.h) * 4 > PreparedCacheBytes / 4) {
+            return false;
+        }
+        const auto w = static_cast<float>(source->Width);
+        const auto h = static_cast<float>(source->Height);
+        PreparedKey key;
+        key.source = source.get();
+        key.region = Engine::Rect::MinMax(std::min(quad.UvMin.x, quad.UvMax.x) * w, std::min(quad.UvMin.y, quad.UvMax.y) * h,
+                                          std::max(quad.UvMin.x, quad.UvMax.x) * w, std::max(quad.UvMin.y, quad.UvMax.y) * h);
+        key.width = rect.w;
+        key.height = rect.h;
+        key.flipX = target.flipX != (quad.UvMin.x > quad.UvMax.x);
+        key.flipY = target.flipY != (quad.UvMin.y > quad.UvMax.y);
+        SDL_Texture* texture = Prepared(source, key);
+        if (!texture) {
+            return false;
+        }
+        SDL_SetTextureColorMod(texture, tint.r, tint.g, tint.b);
+        SDL_SetTextureAlphaMod(texture, tint.a);
+        SDL_RenderCopy(renderer, texture, nullptr, &rect);
+        return true;
+    }
+
+    void DropUnusedCopies() {
+        for (auto entry = prepared.begin(); entry != prepared.end();) {
+            const bool stale = entry->second.source.expired() || frame - entry->second.lastUsed > TextCacheFrames;
+            entry = stale ? Drop(entry) : std::next(entry);
+        }
+        if (preparedBytes <= PreparedCacheBytes) {
+            return;
+        }
+        std::vector<PreparedEntry> byAge;
+        byAge.reserve(prepared.size());
+        for (auto entry = prepared.begin(); entry != prepared.end(); ++entry) {
+            byAge.push_back(entry);
+        }
+        std::sort(byAge.begin(), byAge.end(),
+                  [](const PreparedEntry& a, const PreparedEntry& b) { return a->second.lastUsed < b->second.lastUsed; });
+        for (auto entry : byAge) {
+            if (preparedBytes <= PreparedCacheBytes) {
+                break;
+            }
+            Drop(entry);
+        }
     }
 
     void SetUpFonts(const SdlRendererOptions& options) {
@@ -223,20 +467,31 @@ std::unique_ptr<SdlRenderer> SdlRenderer::ForWindow(SDL_Window* window, bool sof
         flags |= SDL_RENDERER_PRESENTVSYNC;
     }
     state->renderer = SDL_CreateRenderer(window, -1, flags);
+    if (state->renderer && !software) {
+        if (const auto name = OpenGlRendererName(state->renderer); DrawsOnTheCpu(name)) {
+            Core::Console::Log("OpenGL is drawn by the CPU here (" + name + "): drawing with SDL's software renderer");
+            SDL_DestroyRenderer(state->renderer);
+            state->renderer = nullptr;
+            // Nor should the window's pixels go to the screen through that OpenGL: X11 shows them directly.
+            SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        }
+    }
     if (!state->renderer && !software) {
-        // No accelerated driver here: the software one always exists.
+        // No accelerated driver here, or none worth using: the software one always exists.
         state->renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
     }
     if (!state->renderer) {
         throw std::runtime_error(std::string("Cannot create an SDL renderer: ") + SDL_GetError());
     }
+    SDL_RendererInfo info{};
+    state->software = SDL_GetRendererInfo(state->renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     state->SetUpFonts(options);
     return std::unique_ptr<SdlRenderer>(new SdlRenderer(std::move(state)));
 }
 
 std::unique_ptr<SdlRenderer> SdlRenderer::Offscreen(int width, int height, SdlRendererOptions options) {
     auto state = std::make_unique<State>();
-    state->surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+    state->surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SoftwareFormat);
     if (!state->surface) {
         throw std::runtime_error(std::string("Cannot create an offscreen surface: ") + SDL_GetError());
     }
@@ -244,6 +499,7 @@ std::unique_ptr<SdlRenderer> SdlRenderer::Offscreen(int width, int height, SdlRe
     if (!state->renderer) {
         throw std::runtime_error(std::string("Cannot create a software renderer: ") + SDL_GetError());
     }
+    state->software = true;
     state->SetUpFonts(options);
     return std::unique_ptr<SdlRenderer>(new SdlRenderer(std::move(state)));
 }
@@ -255,19 +511,34 @@ void SdlRenderer::BeginFrame(Color clearColor, int screenWidth, int screenHeight
 
     s.clipSet = false;
     s.ApplyClip(std::nullopt);
+    SDL_Color clear = ToSdl(clearColor);
+    clear.a = 255;
+    // One pass over the output in the clear colour when the screen covers it; else black, and the screen
+    // filled over it without blending.
+    if (s.offsetX < 0.5f && s.offsetY < 0.5f) {
+        SDL_SetRenderDrawColor(s.renderer, clear.r, clear.g, clear.b, 255);
+        SDL_RenderClear(s.renderer);
+        return;
+    }
     SDL_SetRenderDrawColor(s.renderer, 0, 0, 0, 255);
     SDL_RenderClear(s.renderer);
-    const SDL_Color clear = ToSdl(clearColor);
-    SDL_SetRenderDrawColor(s.renderer, clear.r, clear.g, clear.b, 255);
-    const SDL_FRect screen{s.offsetX, s.offsetY, static_cast<float>(s.screenWidth) * s.scale,
-                           static_cast<float>(s.screenHeight) * s.scale};
-    SDL_RenderFillRectF(s.renderer, &screen);
+    const SDL_Rect screen{static_cast<int>(std::lround(s.offsetX)), static_cast<int>(std::lround(s.offsetY)),
+                          static_cast<int>(std::lround(static_cast<float>(s.screenWidth) * s.scale)),
+                          static_cast<int>(std::lround(static_cast<float>(s.screenHeight) * s.scale))};
+    s.Fill(screen, clear);
 }
 
 void SdlRenderer::DrawQuad(const QuadDraw& quad) {
     auto& s = *_state;
     s.ApplyClip(quad.Clip);
     const SDL_Color tint = ToSdl(quad.Tint);
+    if (s.software) {
+        // SDL's software renderer stretches a texture into a scratch surface on every copy; an upright quad
+        // is drawn from a copy made at its size once instead.
+        if (const auto target = s.Upright(quad.Corners); target && s.DrawUpright(quad, *target, tint)) {
+            return;
+        }
+    }
     SDL_Texture* texture = quad.SourceTexture ? s.Upload(quad.SourceTexture) : nullptr;
     if (quad.SourceTexture && !texture) {
         return;
@@ -377,9 +648,12 @@ void SdlRenderer::EndFrame() {
         if (!item.second.source.expired()) {
             return false;
         }
-        SDL_DestroyTexture(item.second.texture);
+        if (item.second.texture) {
+            SDL_DestroyTexture(item.second.texture);
+        }
         return true;
     });
+    s.DropUnusedCopies();
 }
 
 Texture SdlRenderer::ReadPixels() {
@@ -446,7 +720,11 @@ void SdlRenderer::SetScreenSize(int screenWidth, int screenHeight) {
     s.screenHeight = std::max(screenHeight, 1);
     const auto outW = static_cast<float>(OutputWidth());
     const auto outH = static_cast<float>(OutputHeight());
-    s.scale = std::min(outW / static_cast<float>(s.screenWidth), outH / static_cast<float>(s.screenHeight));
+    const float scale = std::min(outW / static_cast<float>(s.screenWidth), outH / static_cast<float>(s.screenHeight));
+    if (scale != s.scale) {
+        s.scale = scale;
+        ++s.metricsVersion;
+    }
     s.offsetX = (outW - static_cast<float>(s.screenWidth) * s.scale) / 2.f;
     s.offsetY = (outH - static_cast<float>(s.screenHeight) * s.scale) / 2.f;
 }
@@ -463,6 +741,18 @@ Vector2 SdlRenderer::ScreenToOutput(Vector2 screenPoint) const noexcept {
 
 bool SdlRenderer::HasFonts() const noexcept {
     return _state->ttf && !_state->regularFont.empty();
+}
+
+std::uint64_t SdlRenderer::MetricsVersion() const noexcept {
+    return _state->metricsVersion;
+}
+
+bool SdlRenderer::IsSoftware() const noexcept {
+    return _state->software;
+}
+
+std::size_t SdlRenderer::PreparedCopyCount() const noexcept {
+    return _state->prepared.size();
 }
 
 SDL_Renderer* SdlRenderer::NativeRenderer() const noexcept {

@@ -18,6 +18,8 @@ struct TextLayoutSettings {
     bool WordWrap = true;
     // Pixels per unit of the spans' sizes.
     float Scale = 1.f;
+
+    friend bool operator==(const TextLayoutSettings&, const TextLayoutSettings&) = default;
 };
 
 // A run placed in the box: Box is in pixels from the box's top-left corner, y growing downwards.

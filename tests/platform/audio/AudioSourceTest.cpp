@@ -10,9 +10,13 @@
 #include "tests/support/EngineFixture.h"
 #include "tests/support/LogCapture.h"
 
+#include <algorithm>
+#include <atomic>
+#include <future>
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 using namespace Platform::Audio;
@@ -285,10 +289,45 @@ TEST(AudioClipTest, AGeneratorRunsOnceOnFirstRead) {
         }
     });
     EXPECT_EQ(runs, 0);
+    EXPECT_FALSE(clip->IsGenerated());
     EXPECT_EQ(clip->FrameCount(), 8);
     EXPECT_EQ(clip->Samples()[7], 7);
     EXPECT_EQ(clip->Samples()[3], 3);
     EXPECT_EQ(runs, 1);
+    EXPECT_TRUE(clip->IsGenerated());
+    EXPECT_TRUE(AudioClip::CreateSilent("quiet", 1.0)->IsGenerated());
+    EXPECT_TRUE(AudioClip::Create("given", {1, 2}, 1, 8000)->IsGenerated());
+}
+
+TEST(AudioClipTest, ReadsFromTwoThreadsGenerateOnce) {
+    std::atomic<int> runs = 0;
+    std::promise<void> started;
+    std::promise<void> release;
+    auto clip = AudioClip::Create("slow", 0.001, 1, 8000,
+                                  [&runs, &started, wait = release.get_future().share()](std::span<std::int16_t> out) {
+                                      ++runs;
+                                      started.set_value();
+                                      wait.wait();
+                                      std::fill(out.begin(), out.end(), std::int16_t{5});
+                                  });
+    std::vector<std::int16_t> first;
+    std::vector<std::int16_t> second;
+    std::thread generating([&] {
+        const auto samples = clip->Samples();
+        first.assign(samples.begin(), samples.end());
+    });
+    started.get_future().wait();
+    // This read finds the generation running and waits for it.
+    std::thread waiting([&] {
+        const auto samples = clip->Samples();
+        second.assign(samples.begin(), samples.end());
+    });
+    release.set_value();
+    generating.join();
+    waiting.join();
+    EXPECT_EQ(runs, 1);
+    EXPECT_EQ(first, std::vector<std::int16_t>(8, 5));
+    EXPECT_EQ(second, first);
 }
 
 TEST(AudioSystemTest, EachEngineHasItsOwnSystemAndNoneWithoutAnEngine) {

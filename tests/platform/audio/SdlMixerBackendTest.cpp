@@ -7,7 +7,10 @@
 #include "tests/support/EngineFixture.h"
 #include "tests/support/LogCapture.h"
 
+#include <SDL_mixer.h>
+#include <algorithm>
 #include <cstdlib>
+#include <future>
 #include <gtest/gtest.h>
 #include <memory>
 #include <optional>
@@ -52,6 +55,8 @@ TEST_F(SdlMixerBackendTest, TheDummyDriverOpensAndVoicesComeAndGo) {
 
     const SoundGenerator generator;
     auto chime = generator.Chime();
+    // Only this test holds the chime now.
+    SoundGenerator::ClearCache();
     const auto voice = backend->Play(chime, false, 0.5f, 1.f);
     ASSERT_NE(voice, 0u);
     backend->SetGain(voice, 0.2f);
@@ -90,6 +95,62 @@ TEST_F(SdlMixerBackendTest, SourcesPlayThroughItOnTheSteppedClock) {
     StepFrames(10);
     EXPECT_FALSE(source.IsPlaying());
     EXPECT_EQ(backend->ActiveVoiceCount(), 0u) << "stopped by the source, not left to the device";
+}
+
+TEST_F(SdlMixerBackendTest, TheSameSoundPlayedOverAndOverIsConvertedOnce) {
+    AudioDriver driver("dummy");
+    auto backend = std::make_shared<SdlMixerBackend>();
+    ASSERT_TRUE(backend->IsAudible());
+    AudioSystem::Current().SetBackend(backend);
+    auto& source = Platform::Engine::GameObject::Create("Buttons").AddComponent<AudioSource>();
+    // A player tapping away: clicks overlapping within frames and across them.
+    for (int frame = 0; frame < 4; ++frame) {
+        for (int click = 0; click < 10; ++click) {
+            source.PlayOneShot(SoundGenerator().Click());
+        }
+        Step();
+    }
+    EXPECT_EQ(source.OneShotCount(), 10u);
+    EXPECT_EQ(backend->CachedClipCount(), 1u);
+}
+
+TEST_F(SdlMixerBackendTest, ALongClipIsMadeReadyAsideAndItsVoiceStartsWithWhatItWasGivenMeanwhile) {
+    AudioDriver driver("dummy");
+    SdlMixerBackend backend;
+    ASSERT_TRUE(backend.IsAudible());
+    // The synthesis waits for the test, so the clip is certainly not ready before it says so.
+    std::promise<void> release;
+    auto music = AudioClip::Create("music/long", 3.0, 1, 22050,
+                                   [wait = release.get_future().share()](std::span<std::int16_t> out) {
+                                       wait.wait();
+                                       std::fill(out.begin(), out.end(), std::int16_t{1000});
+                                   });
+    const auto voice = backend.Play(music, true, 1.f, 1.f);
+    ASSERT_NE(voice, 0u) << "the voice exists before its clip is ready";
+    backend.SetGain(voice, 0.25f);
+    backend.Pause(voice);
+    const auto stopped = backend.Play(music, false, 1.f, 1.f);
+    backend.Stop(stopped);
+    backend.Update();
+    EXPECT_EQ(backend.PreparingClipCount(), 1u) << "both voices wait for one preparation";
+    EXPECT_EQ(backend.ActiveVoiceCount(), 1u);
+    EXPECT_EQ(Mix_Playing(-1), 0);
+
+    release.set_value();
+    backend.FinishPreparations();
+    EXPECT_EQ(backend.PreparingClipCount(), 0u);
+    EXPECT_EQ(backend.CachedClipCount(), 1u);
+    ASSERT_EQ(Mix_Playing(-1), 1) << "the stopped voice never starts";
+    EXPECT_EQ(Mix_Paused(-1), 1);
+    for (int channel = 0; channel < Mix_AllocateChannels(-1); ++channel) {
+        if (Mix_Playing(channel)) {
+            EXPECT_EQ(Mix_Volume(channel, -1), MIX_MAX_VOLUME / 4);
+        }
+    }
+    backend.Resume(voice);
+    EXPECT_EQ(Mix_Paused(-1), 0);
+    backend.Stop(voice);
+    EXPECT_EQ(backend.ActiveVoiceCount(), 0u);
 }
 
 TEST_F(SdlMixerBackendTest, ADeviceThatWillNotOpenLeavesItSilent) {

@@ -33,11 +33,23 @@ TEST(SoundGeneratorTest, EveryPlaceholderIsAudibleShortAndTheSameOnEveryRun) {
         EXPECT_GT(peak, 8000) << clip->Name();
         EXPECT_LT(peak, 26000) << clip->Name();
 
+        SoundGenerator::ClearCache();
         const auto regenerated = generator.Create(clip->Name());
+        ASSERT_NE(regenerated, clip);
         const auto again = regenerated->Samples();
         EXPECT_TRUE(std::equal(samples.begin(), samples.end(), again.begin(), again.end())) << clip->Name();
     }
     EXPECT_EQ(generator.Create("sfx/unknown"), nullptr);
+}
+
+TEST(SoundGeneratorTest, EveryRequestForASoundSharesOneClipPerSampleRate) {
+    const auto click = SoundGenerator().Click();
+    EXPECT_EQ(SoundGenerator().Click(), click);
+    EXPECT_EQ(SoundGenerator().Create(SoundGenerator::ClickName), click);
+    EXPECT_NE(SoundGenerator(11025).Click(), click);
+    EXPECT_NE(SoundGenerator().Pop(), click);
+    SoundGenerator::ClearCache();
+    EXPECT_NE(SoundGenerator().Click(), click) << "a cleared cache makes the clip anew";
 }
 
 TEST(SoundGeneratorTest, TheMusicLoopsWithoutAJumpAndEffectsEndInSilence) {

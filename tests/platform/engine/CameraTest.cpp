@@ -93,4 +93,25 @@ TEST_F(CameraTest, MainPrefersAnEnabledTaggedCameraOnAnActiveObject) {
     EXPECT_EQ(Camera::Main(), nullptr);
 }
 
+TEST_F(CameraTest, MainIsFoundAgainAsSoonAsTheSceneChanges) {
+    auto& tagged = MakeCamera("tagged");
+    tagged.GetGameObject().SetTag(std::string(Camera::MainCameraTag));
+    auto& other = MakeCamera("other");
+    EXPECT_EQ(Camera::Main(), &tagged);
+    Destroy(tagged.GetGameObject());
+    EXPECT_EQ(Camera::Main(), &other) << "a destroyed camera is passed over at once, not at the end of the frame";
+
+    auto& hidden = GameObject::Create("hidden");
+    hidden.SetActive(false);
+    other.GetTransform().SetParent(&hidden.GetTransform());
+    EXPECT_EQ(Camera::Main(), nullptr);
+    hidden.SetActive(true);
+    EXPECT_EQ(Camera::Main(), &other);
+    auto& late = MakeCamera("late");
+    late.GetGameObject().SetTag(std::string(Camera::MainCameraTag));
+    EXPECT_EQ(Camera::Main(), &late);
+    late.GetGameObject().SetTag("");
+    EXPECT_EQ(Camera::Main(), &other);
+}
+
 } // namespace

@@ -5,8 +5,13 @@
 #include "platform/engine/SceneManager.h"
 #include "tests/support/EngineFixture.h"
 
+#include <functional>
+#include <ostream>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <stdexcept>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -129,6 +134,84 @@ TEST_F(GameObjectTest, TheTransformKindIsChosenAtCreation) {
     EXPECT_EQ(static_cast<Transform*>(ui.GetRectTransform()), &ui.GetTransform());
     EXPECT_EQ(ui.Components().front(), &ui.GetTransform());
 }
+
+// A change to the scenes and what FindObjectsOfType<Marker> gives after it, with and without inactive
+// objects. The lookups are asked before each change too, so an answer kept from before would show.
+struct LookupCase {
+    const char* name;
+    std::function<void()> change;
+    std::vector<std::string> active;
+    std::vector<std::string> all;
+
+    friend void PrintTo(const LookupCase& lookup, std::ostream* out) { *out << lookup.name; }
+};
+
+class LookupCacheTest : public GameObjectTest, public ::testing::WithParamInterface<LookupCase> {};
+
+std::vector<std::string> Ids(const std::vector<Marker*>& markers) {
+    std::vector<std::string> ids;
+    for (const auto* marker : markers) {
+        ids.push_back(marker->id);
+    }
+    return ids;
+}
+
+GameObject& Named(const char* name) {
+    for (auto* marker : FindObjectsOfType<Marker>(true)) {
+        if (marker->GetGameObject().Name() == name) {
+            return marker->GetGameObject();
+        }
+    }
+    throw std::runtime_error(std::string("no marked object ") + name);
+}
+
+TEST_P(LookupCacheTest, LookupsSeeEveryChangeOfTheScenes) {
+    // root > [middle (inactive) > leaf], a, b
+    Mark(GameObject::Create("a", *root), "a");
+    Mark(GameObject::Create("b", *root), "b");
+    ASSERT_THAT(Ids(FindObjectsOfType<Marker>()), ElementsAre("root", "a", "b"));
+    ASSERT_THAT(Ids(FindObjectsOfType<Marker>(true)), ElementsAre("root", "middle", "a", "b"));
+    GetParam().change();
+    EXPECT_EQ(Ids(FindObjectsOfType<Marker>()), GetParam().active);
+    EXPECT_EQ(Ids(FindObjectsOfType<Marker>(true)), GetParam().all);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Engine, LookupCacheTest,
+    ::testing::Values(
+        LookupCase{"ADestroyedObjectIsGoneAtOnce", [] { Destroy(Named("b")); }, {"root", "a"}, {"root", "middle", "a"}},
+        LookupCase{"ADestroyedComponentIsGoneAtOnce",
+                   [] { Destroy(Named("a").GetComponent<Marker>()); },
+                   {"root", "b"},
+                   {"root", "middle", "b"}},
+        LookupCase{"AnObjectDestroyedAtOnce", [] { DestroyImmediate(Named("a")); }, {"root", "b"}, {"root", "middle", "b"}},
+        LookupCase{"ANewObject",
+                   [] { Mark(GameObject::Create("c"), "c"); },
+                   {"root", "a", "b", "c"},
+                   {"root", "middle", "a", "b", "c"}},
+        LookupCase{"AComponentAddedToAnInactiveObject",
+                   [] { Mark(Named("middle").GetTransform().GetChild(0).GetGameObject(), "leaf"); },
+                   {"root", "a", "b"},
+                   {"root", "middle", "leaf", "a", "b"}},
+        LookupCase{"AnObjectActivated", [] { Named("middle").SetActive(true); }, {"root", "middle", "a", "b"},
+                   {"root", "middle", "a", "b"}},
+        LookupCase{"AnObjectDeactivated", [] { Named("a").SetActive(false); }, {"root", "b"}, {"root", "middle", "a", "b"}},
+        LookupCase{"ASiblingMovedFirst",
+                   [] { Named("b").GetTransform().SetAsFirstSibling(); },
+                   {"root", "b", "a"},
+                   {"root", "b", "middle", "a"}},
+        LookupCase{"AnObjectMovedUnderAnother",
+                   [] { Named("a").GetTransform().SetParent(&Named("b").GetTransform()); },
+                   {"root", "b", "a"},
+                   {"root", "middle", "b", "a"}},
+        LookupCase{"AnotherSceneLoaded",
+                   [] {
+                       SceneManager::RegisterScene("empty", [](Scene&) {});
+                       SceneManager::LoadScene("empty");
+                   },
+                   {},
+                   {}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(GameObjectTest, RefsFollowTheirTargetsLife) {
     Ref<Marker> empty;

@@ -189,6 +189,84 @@ TEST_F(SdlTest, SlicedImagesDrawTheirCornersPixelForPixelWithoutSeams) {
     }
 }
 
+// A quad over output pixels [x0, x1) x [y0, y1) (origin top-left) of a 200 x 200 screen drawn at its size.
+QuadDraw QuadOver(std::shared_ptr<const Texture> texture, float x0, float y0, float x1, float y1) {
+    QuadDraw quad;
+    quad.SourceTexture = std::move(texture);
+    quad.Corners = {Vector2{x0, 200.f - y1}, Vector2{x0, 200.f - y0}, Vector2{x1, 200.f - y0}, Vector2{x1, 200.f - y1}};
+    return quad;
+}
+
+std::shared_ptr<Texture> RedThenBlue() {
+    auto texture = std::make_shared<Texture>();
+    texture->Width = 2;
+    texture->Height = 1;
+    texture->Pixels = {255, 0, 0, 255, 0, 0, 255, 255};
+    return texture;
+}
+
+TEST_F(SdlTest, SoftwareRendererDrawsStretchedQuadsFromCopiesMadeOnceAtTheirSize) {
+    auto renderer = SdlRenderer::Offscreen(200, 200);
+    ASSERT_TRUE(renderer->IsSoftware());
+    auto texture = RedThenBlue();
+    auto frame = [&](float width) {
+        renderer->BeginFrame(Color::Black(), 200, 200);
+        renderer->DrawQuad(QuadOver(texture, 0.f, 0.f, width, 50.f));
+        renderer->EndFrame();
+        return renderer->ReadPixels();
+    };
+
+    const Texture first = frame(100.f);
+    EXPECT_EQ(PixelAt(first, 2, 25), (std::array<int, 4>{255, 0, 0, 255}));
+    EXPECT_EQ(PixelAt(first, 97, 25), (std::array<int, 4>{0, 0, 255, 255}));
+    EXPECT_EQ(PixelAt(first, 50, 25)[0], PixelAt(first, 49, 25)[2]) << "blended evenly across the middle";
+    EXPECT_EQ(PixelAt(first, 100, 25), (std::array<int, 4>{0, 0, 0, 255})) << "nothing past the quad";
+    frame(100.f);
+    EXPECT_EQ(renderer->PreparedCopyCount(), 1u) << "the same size again reuses the copy";
+    frame(120.f);
+    EXPECT_EQ(renderer->PreparedCopyCount(), 2u);
+
+    // A copy nobody draws for two seconds goes; one whose texture is gone goes at the end of the frame.
+    for (int i = 0; i < 121; ++i) {
+        frame(120.f);
+    }
+    EXPECT_EQ(renderer->PreparedCopyCount(), 1u);
+    texture = RedThenBlue();
+    const Texture replaced = frame(120.f);
+    EXPECT_EQ(PixelAt(replaced, 2, 25), (std::array<int, 4>{255, 0, 0, 255}));
+    EXPECT_EQ(renderer->PreparedCopyCount(), 1u) << "the old texture's copy went with it";
+}
+
+TEST_F(SdlTest, SoftwareRendererFillsOneColouredQuadsAndStillDrawsTurnedAndHugeOnes) {
+    auto renderer = SdlRenderer::Offscreen(200, 200);
+    renderer->BeginFrame(Color::FromBytes(0, 0, 255), 200, 200);
+    auto curtain = QuadOver(PlaceholderArt::White()->SourceTexture, 0.f, 0.f, 100.f, 100.f);
+    curtain.Tint = Color(1.f, 0.f, 0.f, 0.5f);
+    renderer->DrawQuad(curtain);
+    // Turned by 45 degrees about (150, 150): drawn as geometry, not from a copy.
+    auto turned = QuadOver(RedThenBlue(), 0.f, 0.f, 0.f, 0.f);
+    turned.Corners = {Vector2{150.f, 20.f}, Vector2{120.f, 50.f}, Vector2{150.f, 80.f}, Vector2{180.f, 50.f}};
+    renderer->DrawQuad(turned);
+    renderer->EndFrame();
+    const Texture frame = renderer->ReadPixels();
+
+    const auto blended = PixelAt(frame, 50, 50);
+    EXPECT_NEAR(blended[0], 128, 1);
+    EXPECT_EQ(blended[1], 0);
+    EXPECT_NEAR(blended[2], 127, 1);
+    EXPECT_EQ(PixelAt(frame, 150, 150)[3], 255);
+    EXPECT_NE(PixelAt(frame, 150, 150), (std::array<int, 4>{0, 0, 255, 255})) << "the turned quad is drawn";
+    EXPECT_EQ(PixelAt(frame, 195, 195), (std::array<int, 4>{0, 0, 255, 255}));
+    EXPECT_EQ(renderer->PreparedCopyCount(), 0u);
+
+    // Far larger than the output: drawn as geometry too, not from a copy that would fill the cache.
+    renderer->BeginFrame(Color::FromBytes(0, 0, 255), 200, 200);
+    renderer->DrawQuad(QuadOver(RedThenBlue(), -1400.f, -900.f, 1600.f, 1100.f));
+    renderer->EndFrame();
+    EXPECT_GT(PixelAt(renderer->ReadPixels(), 100, 100)[0], 100) << "the large quad is drawn";
+    EXPECT_EQ(renderer->PreparedCopyCount(), 0u);
+}
+
 TEST_F(SdlTest, GameWindowRunsFramesHeadlessTurnsClicksIntoPointerEventsAndWritesTheScreenshot) {
     GameWindowOptions options;
     options.ScreenWidth = 108;

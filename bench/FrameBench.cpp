@@ -1,0 +1,150 @@
+#include "app/GameSetup.h"
+#include "platform/di/Context.h"
+#include "platform/engine/Application.h"
+#include "platform/engine/Camera.h"
+#include "platform/engine/Canvas.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/RectTransform.h"
+#include "platform/engine/SceneManager.h"
+#include "platform/engine/Screen.h"
+#include "platform/render/HeadlessRenderer.h"
+#include "platform/render/Image.h"
+#include "platform/render/PlaceholderArt.h"
+#include "platform/render/RectMask.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/render/SdlRenderer.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/render/Text.h"
+#include "platform/render/TextureScaling.h"
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+constexpr int ScreenWidth = 1080;
+constexpr int ScreenHeight = 1920;
+constexpr double Frame = 1.0 / 60.0;
+
+// The game's start screen as the executable builds it, drawn through `renderer` at 1080 x 1920, stepped
+// past its first frames (art made, services started, music started).
+class StartScreen {
+public:
+    explicit StartScreen(Platform::Render::IRenderer& renderer) {
+        _data = std::filesystem::temp_directory_path() / ("fablegrove-bench-" + std::to_string(::getpid()));
+        Platform::Engine::Application::SetPersistentDataPath(_data.string());
+        Platform::Engine::Screen::SetResolution(ScreenWidth, ScreenHeight);
+        _rendering = std::make_unique<Platform::Render::RenderSystem>(renderer);
+        _rendering->SetSpriteResolver([](std::string_view name) { return Platform::Render::PlaceholderArt::Find(name); });
+        Fablegrove::App::RegisterTemplatesAndScenes();
+        Platform::Engine::SceneManager::LoadScene(Fablegrove::App::StartScene);
+        _engine.StepFrames(30, Frame);
+    }
+    ~StartScreen() {
+        _rendering.reset();
+        std::error_code ignored;
+        std::filesystem::remove_all(_data, ignored);
+    }
+
+    void Step() { _engine.Step(Frame); }
+
+private:
+    std::filesystem::path _data;
+    Platform::Engine::Engine _engine;
+    Platform::Di::ContextRuntime _contexts{_engine};
+    std::unique_ptr<Platform::Render::RenderSystem> _rendering;
+};
+
+// One whole frame of the start screen, drawn by SDL's software renderer into memory: the game's step, the
+// render walk and the rasterising.
+void BM_StartScreenFrameSoftware(benchmark::State& state) {
+    auto renderer = Platform::Render::SdlRenderer::Offscreen(ScreenWidth, ScreenHeight);
+    StartScreen screen(*renderer);
+    for (auto _ : state) {
+        screen.Step();
+    }
+    // The prepared copies the renderer holds by now: the pulsing play button keeps one per size it passes.
+    state.counters["copies"] = static_cast<double>(renderer->PreparedCopyCount());
+}
+BENCHMARK(BM_StartScreenFrameSoftware)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same frame with nothing rasterised: the game's step plus the render walk, recorded by the headless
+// renderer.
+void BM_StartScreenStepHeadless(benchmark::State& state) {
+    Platform::Render::HeadlessRenderer renderer;
+    StartScreen screen(renderer);
+    for (auto _ : state) {
+        screen.Step();
+    }
+}
+BENCHMARK(BM_StartScreenStepHeadless)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+// A board's worth of items: `count` item images with their tier labels on the canvas, in a masked and
+// scrolled grid, and as many world sprites, with nothing rasterised. What grows with the scene: the
+// lookups of the camera and of the sprites and canvases, the walk over the canvas, the labels' layouts.
+void BM_BoardOfItemsHeadless(benchmark::State& state) {
+    namespace Art = Platform::Render::PlaceholderArt;
+    using namespace Platform::Engine;
+    const int count = static_cast<int>(state.range(0));
+    Platform::Render::HeadlessRenderer renderer;
+    Engine engine;
+    Screen::SetResolution(ScreenWidth, ScreenHeight);
+    Platform::Render::RenderSystem rendering(renderer);
+
+    auto& cameraObject = GameObject::Create("Main Camera");
+    cameraObject.SetTag(std::string(Camera::MainCameraTag));
+    cameraObject.GetTransform().SetLocalPosition({0.f, 0.f, -10.f});
+    cameraObject.AddComponent<Camera>().SetOrthographicSize(9.6f);
+    auto& canvas = GameObject::Create<RectTransform>("Canvas");
+    canvas.AddComponent<Canvas>();
+    auto& board = GameObject::Create<RectTransform>("Board", canvas);
+    board.GetRectTransform()->SetSizeDelta({1000.f, 1400.f});
+    board.AddComponent<Platform::Render::RectMask>();
+    const int columns = 10;
+    for (int i = 0; i < count; ++i) {
+        auto& cell = GameObject::Create<RectTransform>("Cell", board);
+        cell.GetRectTransform()->SetSizeDelta({96.f, 96.f});
+        cell.GetRectTransform()->SetAnchoredPosition(
+            {-450.f + 100.f * static_cast<float>(i % columns), 650.f - 100.f * static_cast<float>(i / columns)});
+        cell.AddComponent<Platform::Render::Image>().Sprite = Art::Item(Art::ItemShape::Circle, 1 + i % 12);
+        auto& label = GameObject::Create<RectTransform>("Tier", cell);
+        label.GetRectTransform()->SetSizeDelta({96.f, 40.f});
+        auto& text = label.AddComponent<Platform::Render::Text>();
+        text.Value = std::to_string(1 + i % 12);
+        text.FontSize = 28.f;
+
+        auto& item = GameObject::Create("World item");
+        item.GetTransform().SetLocalPosition(
+            {-4.5f + static_cast<float>(i % columns), 6.f - static_cast<float>(i / columns), 0.f});
+        item.AddComponent<Platform::Render::SpriteRenderer>().Sprite = Art::Item(Art::ItemShape::Square, 1 + i % 12);
+    }
+    engine.StepFrames(3, Frame);
+    for (auto _ : state) {
+        engine.Step(Frame);
+    }
+    state.SetItemsProcessed(state.iterations() * count);
+}
+BENCHMARK(BM_BoardOfItemsHeadless)->Arg(100)->Arg(400)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+} // namespace
+
+namespace {
+
+// A panel's texture resampled to the size the start screen draws its menu at: what a frame pays once for
+// every copy it has not drawn before.
+void BM_PrepareMenuPanelCopy(benchmark::State& state) {
+    const auto panel = Platform::Render::PlaceholderArt::Panel("light");
+    const auto& texture = *panel->SourceTexture;
+    const Platform::Engine::Rect region(0.f, 0.f, static_cast<float>(texture.Width), static_cast<float>(texture.Height));
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(Platform::Render::ScaleRegion(texture, region, 820, 900));
+    }
+}
+BENCHMARK(BM_PrepareMenuPanelCopy)->Unit(benchmark::kMillisecond);
+
+} // namespace
