@@ -14,7 +14,9 @@
 #include "tests/support/LogCapture.h"
 
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <memory>
+#include <random>
 #include <set>
 #include <string>
 #include <vector>
@@ -161,6 +163,111 @@ TEST_F(PotionsModelTest, APourChangesBothFlasksThenTellsTheViews) {
     Play("AAAA|B");
     model.Pour(0, 1, 9);
     EXPECT_EQ(Flasks(), "A|BAAA");
+}
+
+TEST_F(PotionsModelTest, APourThatWouldMoveNothingLeavesNoUndoStepAndTellsNoOne) {
+    struct Case {
+        const char* name;
+        const char* flasks;
+        int from;
+        int to;
+        int amount;
+    };
+    const std::vector<Case> cases = {
+        {"a flask onto itself", "AB|", 0, 0, 1},
+        {"to a flask that is not there", "AB|", 0, 2, 1},
+        {"from a flask that is not there", "AB|", -1, 1, 1},
+        {"nothing asked for", "AB|", 0, 1, 0},
+        {"a negative amount", "AB|", 0, 1, -2},
+        {"from an empty flask", "A|", 1, 0, 1},
+        {"onto a full flask", "A|BBBB", 0, 1, 1},
+    };
+    for (const auto& c : cases) {
+        Play(c.flasks);
+        model.Pour(c.from, c.to, c.amount);
+        EXPECT_EQ(Flasks(), c.flasks) << c.name;
+        EXPECT_FALSE(model.IsUndoUsable()) << c.name;
+        EXPECT_TRUE(events.empty()) << c.name;
+    }
+}
+
+TEST_F(PotionsModelTest, RulesWithANegativeEmptyCountOrNoBonusLevelsAreReadSafely) {
+    rules = std::make_shared<PotionsConfig>(Platform::Json::Deserialize<PotionsConfig>(
+        R"({"potions":[{"primaryColor":"red"}],"levels":[{"flasks":[[0,0],[0]],"emptyFlasks":-3}]})"));
+    model.SetConfig(rules, false);
+    EXPECT_EQ(Flasks(), "AA|A") << "no empty flasks, and the filled ones all there";
+    model.AddFlask();
+    model.RestartCurrentLevel();
+    EXPECT_EQ(Flasks(), "AA|A|") << "an added flask still comes back";
+
+    // A bonus run over rules without bonus levels is refused before anything changes.
+    const auto before = Flasks();
+    const auto noBonus = Rules({"AB|BA|"});
+    EXPECT_THROW(model.SetConfig(noBonus, true), Platform::Core::InvalidOperationException);
+    EXPECT_EQ(Flasks(), before);
+    EXPECT_EQ(noBonus->Levels.size(), 1u) << "the rules keep their levels";
+    EXPECT_EQ(model.AddedFlasks(), 1) << "the run goes on";
+}
+
+// The lost check against an oracle of the test's own, over random small levels: every ordered pair of
+// flasks tried with the pour rule written again on plain potion numbers (every number outside the rules'
+// list standing for one white potion).
+TEST_F(PotionsModelTest, TheLostAndWonChecksAgreeWithABruteForceSearchOverRandomLevels) {
+    constexpr int White = -1;
+    const std::string letters = "ABCWZ"; // W and Z are outside the rules' three potions
+    std::mt19937 random(20240611);
+    int lost = 0;
+    for (int round = 0; round < 3000; ++round) {
+        const int filled = std::uniform_int_distribution<int>(1, 4)(random);
+        const int empty = std::uniform_int_distribution<int>(0, 3)(random) == 0 ? 1 : 0;
+        std::vector<std::vector<int>> flasks;
+        std::string text;
+        for (int f = 0; f < filled; ++f) {
+            const int layers = std::uniform_int_distribution<int>(1, 4)(random);
+            std::vector<int> flask;
+            text += f ? "|" : "";
+            for (int l = 0; l < layers; ++l) {
+                const auto letter = letters[std::uniform_int_distribution<std::size_t>(0, letters.size() - 1)(random)];
+                text += letter;
+                flask.push_back(letter <= 'C' ? letter - 'A' : White);
+            }
+            flasks.push_back(flask);
+        }
+        for (int e = 0; e < empty; ++e) {
+            text += "|";
+            flasks.emplace_back();
+        }
+
+        bool anyPour = false;
+        bool won = true;
+        for (std::size_t from = 0; from < flasks.size(); ++from) {
+            const auto& source = flasks[from];
+            const bool sorted = source.empty() || (source.size() == 4 && std::count(source.begin(), source.end(),
+                                                                                     source.front()) == 4);
+            won = won && sorted;
+            if (source.empty()) {
+                continue;
+            }
+            std::size_t group = 0;
+            while (group < source.size() && source[source.size() - 1 - group] == source.back()) {
+                ++group;
+            }
+            for (std::size_t to = 0; to < flasks.size(); ++to) {
+                const auto& target = flasks[to];
+                if (to != from && (target.empty() || target.back() == source.back()) && 4 - target.size() >= group) {
+                    anyPour = true;
+                }
+            }
+        }
+        Play(text);
+        auto shown = text;
+        std::replace(shown.begin(), shown.end(), 'Z', 'W');
+        ASSERT_EQ(Flasks(), shown) << "the level reads as written";
+        EXPECT_EQ(model.IsLevelLost(), !anyPour) << text;
+        EXPECT_EQ(model.IsLevelWon(), won) << text;
+        lost += anyPour ? 0 : 1;
+    }
+    EXPECT_GT(lost, 100) << "the random levels reach both answers";
 }
 
 TEST_F(PotionsModelTest, ALevelIsWonWhenEveryFlaskIsEmptyOrFullOfOnePotionAndLostWhenNothingPours) {
