@@ -22,6 +22,10 @@ namespace Platform::Render::PlaceholderArt {
 //   art/icon/<color>/<label>       round icon with one to three characters (letters, digits, + - x ? ! / %)
 //   art/item/<shape>/<tier>        board item: a coloured shape with its tier number, tier 1 to MaxTier
 //   art/currency/<kind>            currency icon (energy, hard, star, token, dust)
+//   art/flask/<part>               a potion flask in parts (FlaskParts()): the see-through glass, the white
+//                                  layers of potion inside it (bottom and upper ones), the surface line, the
+//                                  pouring stream and the cork; the white parts are tinted, and each part's
+//                                  pivot and size (FlaskPixelsPerUnit) make them fit one another
 
 enum class ItemShape { Circle, Square, Diamond, Triangle, Hexagon, Star };
 enum class Currency { Energy, Hard, Star, Token, Dust };
@@ -46,6 +50,13 @@ std::shared_ptr<const Sprite> Icon(std::string_view color, std::string_view labe
 // Null for a tier outside 1..MaxTier.
 std::shared_ptr<const Sprite> Item(ItemShape shape, int tier);
 std::shared_ptr<const Sprite> CurrencyIcon(Currency currency);
+
+enum class FlaskPart { Glass, BottomLayer, Layer, Line, Stream, Cork };
+std::string_view FlaskPartName(FlaskPart part);
+const std::vector<std::string>& FlaskParts();
+// A flask is 1 unit wide and 2.6 units tall at this density; a layer of potion is 0.5 units tall.
+inline constexpr float FlaskPixelsPerUnit = 100.f;
+std::shared_ptr<const Sprite> Flask(FlaskPart part);
 
 // The sprite for any address above, or null when the address is not one of them.
 std::shared_ptr<const Sprite> Find(std::string_view address);
