@@ -9,13 +9,15 @@
 
 namespace Quillmoor::Fablegrove::Testing {
 
-// Records the one-shots by clip name; everything else is silent. With a journal, each one-shot is also
+// Records the one-shots by clip name, and the tracked sounds and sequences in `sounds` ("<name>", or the
+// names of a sequence joined by " then "); everything else is silent. With a journal, each one-shot is also
 // written there as "sound:<name>", so a test can see it among its other events.
 class RecordingAudioService final : public Audio::IAudioService {
 public:
     explicit RecordingAudioService(std::vector<std::string>* journal = nullptr) : _journal(journal) {}
 
     std::vector<std::string> oneShots;
+    std::vector<std::string> sounds;
 
     std::shared_ptr<Platform::Audio::AudioMixerGroup> GetAudioMixerGroup(Audio::AudioChannel) override {
         return nullptr;
@@ -28,11 +30,20 @@ public:
             _journal->push_back("sound:" + clip->Name());
         }
     }
-    void PlaySound(Audio::AudioClipPtr, bool, float, Platform::Tasks::CancellationToken) override {}
+    void PlaySound(Audio::AudioClipPtr clip, bool, float, Platform::Tasks::CancellationToken) override {
+        sounds.push_back(clip ? clip->Name() : "none");
+    }
     Platform::Tasks::Task<> PlaySoundAsync(Audio::AudioClipPtr, float, Platform::Tasks::CancellationToken) override {
         return Platform::Tasks::CompletedTask();
     }
-    void PlaySoundSequence(Platform::Tasks::CancellationToken, std::vector<Audio::AudioClipPtr>) override {}
+    void PlaySoundSequence(Platform::Tasks::CancellationToken, std::vector<Audio::AudioClipPtr> clips) override {
+        std::string sequence;
+        for (const auto& clip : clips) {
+            sequence += sequence.empty() ? "" : " then ";
+            sequence += clip ? clip->Name() : "none";
+        }
+        sounds.push_back(sequence);
+    }
     Platform::Tasks::Task<> PlaySoundSequenceAsync(Platform::Tasks::CancellationToken,
                                                    std::vector<Audio::AudioClipPtr>) override {
         return Platform::Tasks::CompletedTask();

@@ -10,6 +10,7 @@
 #include "platform/json/JsonBinding.h"
 #include "tests/framework/fakes/FakeAnalyticsService.h"
 #include "tests/games/ShippedAssets.h"
+#include "tests/games/potions/PotionsLevelText.h"
 #include "tests/support/EngineFixture.h"
 #include "tests/support/LogCapture.h"
 
@@ -25,39 +26,6 @@ namespace Quillmoor::Fablegrove::Games::Potions::Testing {
 namespace {
 
 using Games::Testing::ShippedGamesAsset;
-
-// Flasks written as text: one letter a layer from the bottom up ('A' is potion 0, 'B' potion 1, ...), '|'
-// between flasks. A level made from "AB|BA|" has two filled flasks and one empty one; a level's empty flasks
-// always come after its filled ones.
-std::string LevelJson(const std::string& flasks) {
-    std::string json = R"({"flasks":[)";
-    int empty = 0;
-    std::string flask;
-    std::vector<std::string> filled;
-    const auto close = [&] {
-        if (flask.empty()) {
-            ++empty;
-        } else {
-            filled.push_back("[" + flask + "]");
-        }
-        flask.clear();
-    };
-    for (const char c : flasks) {
-        if (c == '|') {
-            close();
-        } else {
-            flask += (flask.empty() ? "" : ",") + std::to_string(c - 'A');
-        }
-    }
-    if (!flasks.empty()) {
-        close();
-    }
-    for (std::size_t i = 0; i < filled.size(); ++i) {
-        json += (i ? "," : "") + filled[i];
-    }
-    json += R"(],"emptyFlasks":)" + std::to_string(empty) + "}";
-    return json;
-}
 
 // Rules with potions A, B and C, the given levels and bonus levels, free uses and prices.
 std::shared_ptr<PotionsConfig> Rules(const std::vector<std::string>& levels, const std::vector<std::string>& bonusLevels = {},
