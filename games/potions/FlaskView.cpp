@@ -47,7 +47,10 @@ void FlaskView::Awake() {
         runtime.skeleton = skeleton->GetSkeleton();
     }
     runtime.animator = GetComponent<Animator>();
-    runtime.initialScale = GetTransform().LocalScale();
+    if (!_hasInitialScale) {
+        _initialScale = GetTransform().LocalScale();
+        _hasInitialScale = true;
+    }
     if (auto* animator = runtime.animator.Get()) {
         animator->SetSpeed(AnimatorSpeed);
     }
@@ -91,7 +94,7 @@ void FlaskView::SetSelected(bool isSelected) {
     if (auto* group = _runtime.sortingGroup.Get()) {
         group->SetEnabled(!isSelected);
     }
-    GetTransform().SetLocalScale(isSelected ? SelectedScale : _runtime.initialScale);
+    GetTransform().SetLocalScale(isSelected ? SelectedScale : _initialScale);
 }
 
 Platform::Engine::Vector3 FlaskView::GetPouringPosition(bool pourRight, Platform::Engine::Vector3 pourTo) const {

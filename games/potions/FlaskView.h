@@ -45,7 +45,6 @@ struct FlaskViewRuntime {
     bool willBeUpdated = false;
     // The animator rests in an idle state (it tells through FlaskIdleStateBehaviour).
     bool isIdle = false;
-    Platform::Engine::Vector3 initialScale = Platform::Engine::Vector3::One();
     bool isSealed = false;
     std::int32_t filledTo = 0;
     Platform::Core::Subscription skeletonUpdated;
@@ -128,6 +127,10 @@ private:
     void PlayFillSounds(bool sealed, bool poured, const Platform::Tasks::CancellationToken& cancellationToken);
     void UpdatePotionColors();
 
+    // The scale at rest, taken when the first of a template's flasks woke: a copy made of a flask that is
+    // selected (or on its way into view) keeps it instead of taking its original's passing size.
+    Platform::Engine::Vector3 _initialScale = Platform::Engine::Vector3::One();
+    bool _hasInitialScale = false;
     Platform::Engine::PerInstance<Detail::FlaskViewRuntime> _runtime;
 };
 

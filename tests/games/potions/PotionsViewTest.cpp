@@ -263,6 +263,13 @@ TEST_F(PotionsViewTest, WhileAnAddedFlaskAppearsATapEndsItAndOnlyMovesTheSelecti
     EXPECT_EQ(view->FlasksInRow(), std::vector<std::int32_t>{4});
     EXPECT_FLOAT_EQ(view->Root->LocalScale().x, 8.f / 5.f) << "room for the one still to come";
     ExpectViewsShowTheModel();
+
+    // The new flask was made while the first one was selected, and still rests at its own size.
+    Tap(3);
+    TapBackground();
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(Flask(i).GetTransform().LocalScale(), Platform::Engine::Vector3::One()) << i;
+    }
 }
 
 TEST_F(PotionsViewTest, ALevelLostFromItsStartIsReportedOnceItHasComeIntoView) {
