@@ -3,6 +3,8 @@
 #include "games/potions/BackgroundView.h"
 #include "games/potions/FlaskRig.h"
 #include "games/potions/FlaskView.h"
+#include "games/potions/FlaskViewDebugger.h"
+#include "games/potions/Potion.h"
 #include "games/potions/PotionsModel.h"
 #include "games/potions/PotionsMonoInstaller.h"
 #include "games/potions/PotionsView.h"
@@ -17,6 +19,9 @@
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/Templates.h"
 #include "platform/engine/Transform.h"
+#include "platform/anim/Skeleton.h"
+#include "platform/anim/SkeletonAnimation.h"
+#include "platform/render/SpriteRenderer.h"
 #include "platform/render/Text.h"
 #include "tests/framework/fakes/FakeAnalyticsService.h"
 #include "tests/framework/fakes/RecordingAudioService.h"
@@ -278,6 +283,45 @@ TEST_F(PotionsViewTest, ALevelLostFromItsStartIsReportedOnceItHasComeIntoView) {
     EXPECT_EQ(view->FlasksInRow(), std::vector<std::int32_t>{2});
     EXPECT_FLOAT_EQ(view->Root->LocalScale().x, 2.f);
     ExpectViewsShowTheModel();
+}
+
+// One flask by itself, as the flask debugger drives it: what it shows at once, animated, and cut short.
+class FlaskViewDebuggerTest : public Platform::Testing::EngineTest {
+protected:
+    FlaskView& flask = FlaskRig::Build(GameObject::Create("Field"));
+    FlaskViewDebugger& debugger = flask.GetGameObject().AddComponent<FlaskViewDebugger>();
+    std::shared_ptr<const IPotion> red = std::make_shared<Potion>("red", "#FF8080");
+    std::shared_ptr<const IPotion> blue = std::make_shared<Potion>("blue", "#8080FF");
+};
+
+TEST_F(FlaskViewDebuggerTest, AFlaskShowsItsLayersAtOnceOrAnimatedAndCutShort) {
+    Step();
+    debugger.PotionColors = {red, red, blue};
+    debugger.UpdateFlask();
+    EXPECT_EQ(flask.FilledTo(), 3);
+    EXPECT_EQ(flask.ShownPotions()[2], blue);
+
+    // Pouring away, the flask keeps its colours until it has emptied; cut short, it shows the end at once.
+    debugger.PotionColors = {red};
+    debugger.UpdateFlaskAnimated();
+    StepFrames(10);
+    EXPECT_NE(flask.GetTransform().LocalRotation(), 0.f) << "tipped to pour";
+    EXPECT_EQ(flask.ShownPotions()[2], blue);
+    debugger.Cancel();
+    EXPECT_EQ(flask.ShownPotions()[1], nullptr);
+    Step();
+    EXPECT_EQ(flask.GetTransform().LocalRotation(), 0.f) << "upright again";
+
+    // Filling up to four of one potion seals it: the sections take the potion's body, the line its surface.
+    debugger.PotionColors = {red, red, red, red};
+    debugger.UpdateFlaskAnimated();
+    StepFrames(90);
+    EXPECT_TRUE(flask.IsShownSealed());
+    auto* skeleton = flask.GetComponent<Platform::Anim::SkeletonAnimation>()->GetSkeleton();
+    EXPECT_EQ(skeleton->FindSlot("color_4_2")->Color, red->PrimaryColor());
+    EXPECT_EQ(skeleton->FindSlot(FlaskView::ColorLineSlotName)->Color, red->SecondaryColor());
+    auto* cork = flask.GetTransform().Find("Cork")->GetGameObject().GetComponent<Platform::Render::SpriteRenderer>();
+    EXPECT_FLOAT_EQ(cork->Color.a, 1.f) << "the cork is on";
 }
 
 } // namespace
