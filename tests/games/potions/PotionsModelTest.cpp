@@ -91,15 +91,17 @@ protected:
     std::vector<Platform::Core::Subscription> subscriptions;
 };
 
+// A pour between two flasks of a level and the amount it moves (or is asked to move).
+struct PourCase {
+    const char* name;
+    const char* flasks;
+    int from;
+    int to;
+    int amount;
+};
+
 TEST_F(PotionsModelTest, APourMovesTheWholeTopGroupOntoAnEmptyFlaskOrTheSamePotionWhenItFits) {
-    struct Case {
-        const char* name;
-        const char* flasks;
-        int from;
-        int to;
-        int amount;
-    };
-    const std::vector<Case> cases = {
+    const std::vector<PourCase> cases = {
         {"onto an empty flask, the whole group", "BAA|", 0, 1, 2},
         {"four equal layers into an empty flask", "AAAA|", 0, 1, 4},
         {"onto the same potion with room for the group", "ABB|CB", 0, 1, 2},
@@ -134,14 +136,7 @@ TEST_F(PotionsModelTest, APourChangesBothFlasksThenTellsTheViews) {
 }
 
 TEST_F(PotionsModelTest, APourThatWouldMoveNothingLeavesNoUndoStepAndTellsNoOne) {
-    struct Case {
-        const char* name;
-        const char* flasks;
-        int from;
-        int to;
-        int amount;
-    };
-    const std::vector<Case> cases = {
+    const std::vector<PourCase> cases = {
         {"a flask onto itself", "AB|", 0, 0, 1},
         {"to a flask that is not there", "AB|", 0, 2, 1},
         {"from a flask that is not there", "AB|", -1, 1, 1},
