@@ -2,6 +2,9 @@
 
 #include "app/HudSetup.h"
 #include "app/UiParts.h"
+#include "app/PotionsScene.h"
+#include "app/SceneParts.h"
+
 #include "economy/balance/BalanceMonoInstaller.h"
 #include "economy/balance/NotEnoughCurrencyDialogView.h"
 #include "economy/swrve/SwrveMonoInstaller.h"
@@ -24,6 +27,7 @@
 #include "framework/common/bases/LoggerDebugger.h"
 #include "framework/common/bases/ProjectContextSettings.h"
 #include "framework/customtime/CustomTimeMonoInstaller.h"
+#include "framework/debugtools/AMonoDebugger.h"
 #include "framework/multitouch/MultiTouchInstaller.h"
 #include "framework/screenlocation/ScreenLocationInstaller.h"
 #include "platform/assets/Addressables.h"
@@ -73,8 +77,6 @@ namespace Art = Platform::Render::PlaceholderArt;
 
 namespace {
 
-// How far the rim of the panel art reaches in; what sits inside a panel keeps clear of it.
-constexpr float PanelRim = 12.f;
 // The screen behind a dialog is dimmed to this.
 constexpr float BackdropAlpha = 0.5f;
 
@@ -163,6 +165,21 @@ private:
     std::shared_ptr<LoadingScreen::ILoadingScreenService> _loading;
     std::shared_ptr<Audio::IAudioService> _audio;
     std::shared_ptr<Dialogs::IDialogService> _dialogs;
+};
+
+// Opens a mini-game's scene by itself, with the stand-alone game container, until the games hub launches
+// the games.
+class GameScenesDebugger final : public ComponentT<GameScenesDebugger, DebugTools::AMonoDebugger> {
+public:
+    std::string OptionCategory() const override { return "Games"; }
+
+    void Potions() { SceneManager::LoadScene(PotionsScene); }
+
+protected:
+    void Start() override {
+        AMonoDebugger::Start();
+        FG_DEBUG_ACTION(&GameScenesDebugger::Potions);
+    }
 };
 
 // A text dialog, shown through a TView: a backdrop over the whole screen, which dims what is behind and
@@ -291,24 +308,8 @@ std::shared_ptr<GameObject> BuildProjectContext() {
     // Created with the project context, before the log-in: a tester's chosen game server holds from the start.
     debug.AddComponent<Environment::EnvironmentConfigDebugger>();
     AddHudToProjectContext(*root, debug);
+    debug.AddComponent<GameScenesDebugger>();
     return root;
-}
-
-// A camera for the world, the event system, and an overlay canvas that covers the screen.
-GameObject& BuildStage(Color background) {
-    auto& cameraObject = GameObject::Create("Main Camera");
-    cameraObject.SetTag(std::string(Camera::MainCameraTag));
-    cameraObject.GetTransform().SetLocalPosition({0.f, 0.f, -10.f});
-    auto& camera = cameraObject.AddComponent<Camera>();
-    camera.SetOrthographicSize(9.6f);
-    camera.SetBackgroundColor(background);
-
-    GameObject::Create("EventSystem").AddComponent<Platform::Ui::EventSystem>();
-
-    auto& canvasObject = GameObject::Create<RectTransform>("Canvas");
-    canvasObject.AddComponent<Canvas>();
-    canvasObject.AddComponent<Platform::Ui::GraphicRaycaster>();
-    return canvasObject;
 }
 
 // The first screen: the title, a panel with the play button, a strip of items to scroll through and a
@@ -458,6 +459,7 @@ void RegisterTemplatesAndScenes() {
     Templates::Register(Platform::Di::ContextRuntime::DefaultProjectContextAddress, &BuildProjectContext);
     SceneManager::RegisterScene(StartScene, &BuildStartScene);
     SceneManager::RegisterScene(MainScene, &BuildMainScene);
+    RegisterPotionsScene();
 }
 
 } // namespace Fablegrove::App

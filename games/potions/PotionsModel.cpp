@@ -1,6 +1,7 @@
 #include "games/potions/PotionsModel.h"
 
 #include "games/common/BoosterUses.h"
+#include "platform/core/Exceptions.h"
 #include "platform/engine/Random.h"
 
 #include <algorithm>
@@ -41,6 +42,10 @@ std::int32_t PotionsModel::MaxLevel() const {
 }
 
 void PotionsModel::SetConfig(std::shared_ptr<PotionsConfig> config, bool isBonusLevel) {
+    // Checked before anything changes: a bonus run over no bonus levels has no level to start on.
+    if (isBonusLevel && config && config->BonusLevels.empty()) {
+        throw Platform::Core::InvalidOperationException("Potions, no bonus levels");
+    }
     _config = std::move(config);
     _currentLevel = 0;
     _addedFlasks = 0;
@@ -63,7 +68,9 @@ void PotionsModel::LoadLevel(std::int32_t levelIndex) {
     _flaskCache.clear();
     _transactions.clear();
     const auto filled = level ? static_cast<std::int32_t>(level->Flasks.size()) : 0;
-    const auto count = filled + (level ? level->EmptyFlasks : 0) + _addedFlasks;
+    // A negative count of empty flasks in the rules means none.
+    const auto empty = level ? std::max(0, level->EmptyFlasks) : 0;
+    const auto count = filled + empty + _addedFlasks;
     for (std::int32_t i = 0; i < count; ++i) {
         Flask flask;
         flask.reserve(MaxPotionsPerFlask);
@@ -127,16 +134,19 @@ std::int32_t PotionsModel::GetPourableAmount(std::int32_t fromIndex, std::int32_
 }
 
 void PotionsModel::Pour(std::int32_t fromIndex, std::int32_t toIndex, std::int32_t amount) {
-    if (!IsFlaskIndex(fromIndex) || !IsFlaskIndex(toIndex)) {
+    if (!IsFlaskIndex(fromIndex) || !IsFlaskIndex(toIndex) || fromIndex == toIndex) {
         return;
     }
     auto& from = _flasks[static_cast<std::size_t>(fromIndex)];
     auto& to = _flasks[static_cast<std::size_t>(toIndex)];
+    const auto room = MaxPotionsPerFlask - static_cast<std::int32_t>(to.size());
+    const auto moved = std::min({amount, static_cast<std::int32_t>(from.size()), room});
+    // A pour that moves nothing leaves no undo step and tells no one.
+    if (moved <= 0) {
+        return;
+    }
     _transactions.push_back(PourTransaction{fromIndex, toIndex, from, to});
-    for (std::int32_t i = 0; i < amount; ++i) {
-        if (from.empty() || static_cast<std::int32_t>(to.size()) >= MaxPotionsPerFlask) {
-            break;
-        }
+    for (std::int32_t i = 0; i < moved; ++i) {
         to.push_back(std::move(from.back()));
         from.pop_back();
     }

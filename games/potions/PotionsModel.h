@@ -49,10 +49,11 @@ public:
     std::int32_t MaxLevel() const;
 
     // Starts a run: every counter at 0, then the first level or, for a bonus-level run, a random bonus
-    // level (the rules object itself is turned into bonus-level rules).
+    // level (the rules object itself is turned into bonus-level rules). A bonus-level run over rules
+    // without bonus levels is an invalid-operation error, and nothing changes.
     void SetConfig(std::shared_ptr<PotionsConfig> config, bool isBonusLevel);
     // Sets up the level at that index with the flasks added in this level, empty; an index outside the
-    // levels sets up only those. Clears the undo steps and raises LevelLoaded.
+    // levels sets up only those. A negative number of empty flasks counts as none. Clears the undo steps and raises LevelLoaded.
     void LoadLevel(std::int32_t levelIndex);
     // Moves on unless the current level is the run's last.
     void LoadNextLevel();
@@ -66,7 +67,9 @@ public:
     // the target, or a group larger than the room left).
     std::int32_t GetPourableAmount(std::int32_t fromIndex, std::int32_t toIndex) const;
     // Moves up to `amount` layers, one at a time, while the source has one and the target has room; records
-    // an undo step and raises PotionPoured. Indexes outside the flasks change nothing.
+    // an undo step and raises PotionPoured. A pour that would move nothing (an index outside the flasks, a
+    // flask onto itself, an amount of 0 or less, an empty source or a full target) changes nothing, leaves
+    // no undo step and raises nothing.
     void Pour(std::int32_t fromIndex, std::int32_t toIndex, std::int32_t amount);
     // Counts an undo and puts both flasks of the last pour back; nothing without a pour to undo.
     void UndoAction();

@@ -31,6 +31,7 @@ void SkeletonPlayer::Advance(float seconds) {
     // Event handlers may have re-initialised or dropped the skeleton.
     if (_state && _skeleton) {
         _state->Apply(*_skeleton);
+        UpdateLocal.Raise(*_skeleton);
     }
 }
 

@@ -4,6 +4,7 @@
 #include "platform/anim/Skeleton.h"
 #include "platform/anim/SkeletonAnimationState.h"
 #include "platform/anim/SkeletonData.h"
+#include "platform/core/Event.h"
 
 #include <memory>
 #include <string>
@@ -30,7 +31,12 @@ public:
     SkeletonAnimationState* State() noexcept { return _state.get(); }
     Skeleton* GetSkeleton() noexcept { return _skeleton.get(); }
     const Skeleton* GetSkeleton() const noexcept { return _skeleton.get(); }
+    // Moves the playback on, poses the skeleton, then raises UpdateLocal.
     void Advance(float seconds);
+
+    // Raised after every step has posed the skeleton, before it is drawn: the place to set slot colours
+    // (or anything else) over what the animations did. A copy of the player starts without handlers.
+    Core::Event<Skeleton&> UpdateLocal;
 
     AnimationTicker Ticker;
 

@@ -54,7 +54,7 @@ public:
     int Width() const { return _width; }
     int Height() const { return _height; }
 
-    std::shared_ptr<const Sprite> ToSprite(std::string name, float border = 0.f) const {
+    std::shared_ptr<const Sprite> ToSprite(std::string name, float border = 0.f, Vector2 pivot = {0.5f, 0.5f}) const {
         auto texture = std::make_shared<Texture>();
         texture->Name = name;
         texture->Width = _width;
@@ -71,6 +71,7 @@ public:
         sprite->SourceTexture = std::move(texture);
         sprite->Region = Engine::Rect(0.f, 0.f, static_cast<float>(_width), static_cast<float>(_height));
         sprite->BorderLeft = sprite->BorderRight = sprite->BorderTop = sprite->BorderBottom = border;
+        sprite->Pivot = pivot;
         return sprite;
     }
 
@@ -162,6 +163,12 @@ Shape PolygonShape(std::vector<Vector2> points) {
 Shape Grow(Shape shape, float amount) {
     return {[distance = std::move(shape.distance), amount](Vector2 p) { return distance(p) - amount; },
             shape.min - Vector2{amount, amount}, shape.max + Vector2{amount, amount}};
+}
+
+// What is in either.
+Shape Union(Shape a, Shape b) {
+    return {[da = std::move(a.distance), db = std::move(b.distance)](Vector2 p) { return std::min(da(p), db(p)); },
+            Vector2::Min(a.min, b.min), Vector2::Max(a.max, b.max)};
 }
 
 // What is in `outer` but not in `inner`.
@@ -363,6 +370,7 @@ std::optional<E> ParseName(const std::array<const char*, N>& names, std::string_
     }
     return std::nullopt;
 }
+constexpr std::array<const char*, 6> FlaskPartNames = {"glass", "bottom", "layer", "line", "stream", "cork"};
 
 Color ShapeColor(ItemShape shape) {
     switch (shape) {
@@ -584,6 +592,51 @@ std::shared_ptr<const Sprite> MakeSparkle(const std::string& name) {
     return raster.ToSprite(name);
 }
 
+// The flask in its parts, drawn at FlaskPixelsPerUnit (the sprites' default density): a tube 100 x 260
+// pixels with a lip, its inside 78 pixels wide from 10 pixels above its bottom; layers of 78 x 50 pixels
+// stand on one another from there.
+std::shared_ptr<const Sprite> MakeFlaskPart(const std::string& name, FlaskPart part) {
+    const auto finish = [&name](const Raster& raster, Vector2 pivot) { return raster.ToSprite(name, 0.f, pivot); };
+    // The parts that take the potion's colour: one white shape.
+    const auto white = [&finish](int width, int height, const Shape& shape, Vector2 pivot) {
+        Raster raster(width, height);
+        raster.Fill(shape, Color::White());
+        return finish(raster, pivot);
+    };
+    switch (part) {
+    case FlaskPart::Glass: {
+        Raster raster(100, 260);
+        // Rounded at the bottom, square at the top under the lip.
+        const auto tube = Union(RoundedBoxShape({50.f, 160.f}, {44.f, 95.f}, 38.f),
+                                RoundedBoxShape({50.f, 100.f}, {44.f, 75.f}, 0.f));
+        const auto inside = Grow(tube, -5.f);
+        raster.Fill(inside, Color::White().WithAlpha(0.10f));
+        raster.Fill(Ring(tube, inside), Color::FromBytes(225, 240, 250, 225));
+        raster.Fill(RoundedBoxShape({50.f, 26.f}, {50.f, 9.f}, 7.f), Color::FromBytes(225, 240, 250, 240));
+        raster.Fill(RoundedBoxShape({21.f, 140.f}, {4.f, 78.f}, 4.f), Color::White().WithAlpha(0.45f));
+        return finish(raster, {0.5f, 0.5f});
+    }
+    case FlaskPart::BottomLayer:
+        // Rounded like the inside of the tube's bottom.
+        return white(78, 50, RoundedBoxShape({39.f, 0.f}, {39.f, 50.f}, 33.f), {0.5f, 0.f});
+    case FlaskPart::Layer:
+        return white(78, 50, RoundedBoxShape({39.f, 25.f}, {39.f, 25.5f}, 0.f), {0.5f, 0.f});
+    case FlaskPart::Line:
+        return white(78, 10, RoundedBoxShape({39.f, 5.f}, {38.f, 4.f}, 4.f), {0.5f, 0.5f});
+    case FlaskPart::Stream:
+        // Hangs from its top.
+        return white(16, 160, RoundedBoxShape({8.f, 80.f}, {6.f, 79.f}, 6.f), {0.5f, 1.f});
+    case FlaskPart::Cork: {
+        Raster raster(80, 44);
+        raster.Fill(RoundedBoxShape({40.f, 22.f}, {36.f, 20.f}, 8.f), Color::FromBytes(120, 80, 44));
+        raster.Fill(RoundedBoxShape({40.f, 18.f}, {32.f, 14.f}, 6.f), Color::FromBytes(186, 132, 78));
+        raster.Fill(RoundedBoxShape({30.f, 13.f}, {14.f, 4.f}, 4.f), Color::White().WithAlpha(0.3f));
+        return finish(raster, {0.5f, 0.5f});
+    }
+    }
+    return nullptr;
+}
+
 } // namespace
 
 std::string_view ShapeName(ItemShape shape) {
@@ -706,6 +759,20 @@ std::shared_ptr<const Sprite> Sparkle() {
     return Cached("art/effect/sparkle", [] { return MakeSparkle("art/effect/sparkle"); });
 }
 
+std::string_view FlaskPartName(FlaskPart part) {
+    return FlaskPartNames[static_cast<std::size_t>(part)];
+}
+
+const std::vector<std::string>& FlaskParts() {
+    static const std::vector<std::string> parts(FlaskPartNames.begin(), FlaskPartNames.end());
+    return parts;
+}
+
+std::shared_ptr<const Sprite> Flask(FlaskPart part) {
+    const std::string address = "art/flask/" + std::string(FlaskPartName(part));
+    return Cached(address, [&] { return MakeFlaskPart(address, part); });
+}
+
 std::shared_ptr<const Sprite> Find(std::string_view address) {
     const auto take = [&address](std::string_view prefix) {
         if (address.substr(0, prefix.size()) != prefix) {
@@ -739,6 +806,14 @@ std::shared_ptr<const Sprite> Find(std::string_view address) {
     }
     if (address == "art/effect/sparkle") {
         return Sparkle();
+    }
+    if (take("art/flask/")) {
+        for (std::size_t i = 0; i < FlaskPartNames.size(); ++i) {
+            if (address == FlaskPartNames[i]) {
+                return Flask(static_cast<FlaskPart>(i));
+            }
+        }
+        return nullptr;
     }
     const auto slash = address.find('/', address.find('/', address.find('/') + 1) + 1);
     if (slash == std::string_view::npos) {
@@ -785,6 +860,9 @@ std::vector<std::string> StandardAddresses(int maxTier) {
         addresses.push_back("art/nav/" + std::string(navigation));
     }
     addresses.emplace_back("art/effect/sparkle");
+    for (const auto* part : FlaskPartNames) {
+        addresses.push_back("art/flask/" + std::string(part));
+    }
     return addresses;
 }
 

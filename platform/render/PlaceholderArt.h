@@ -25,6 +25,10 @@ namespace Platform::Render::PlaceholderArt {
 //   art/nav/<screen>               white navigation glyph, tintable: a house, a flag, a gear (home, adventure,
 //                                  settings)
 //   art/effect/sparkle             a soft four-pointed glow, for things landing
+//   art/flask/<part>               a potion flask in parts (FlaskParts()): the see-through glass, the white
+//                                  layers of potion inside it (bottom and upper ones), the surface line, the
+//                                  pouring stream and the cork; the white parts are tinted, and each part's
+//                                  pivot and size (FlaskPixelsPerUnit) make them fit one another
 
 enum class ItemShape { Circle, Square, Diamond, Triangle, Hexagon, Star };
 enum class Currency { Energy, Hard, Star, Token, Dust };
@@ -54,6 +58,13 @@ std::shared_ptr<const Sprite> Item(ItemShape shape, int tier);
 std::shared_ptr<const Sprite> CurrencyIcon(Currency currency);
 std::shared_ptr<const Sprite> NavigationIcon(Navigation navigation);
 std::shared_ptr<const Sprite> Sparkle();
+
+enum class FlaskPart { Glass, BottomLayer, Layer, Line, Stream, Cork };
+std::string_view FlaskPartName(FlaskPart part);
+const std::vector<std::string>& FlaskParts();
+// A flask is 1 unit wide and 2.6 units tall at this density; a layer of potion is 0.5 units tall.
+inline constexpr float FlaskPixelsPerUnit = 100.f;
+std::shared_ptr<const Sprite> Flask(FlaskPart part);
 
 // The sprite for any address above, or null when the address is not one of them.
 std::shared_ptr<const Sprite> Find(std::string_view address);

@@ -9,9 +9,9 @@
 
 namespace Quillmoor::Fablegrove::Testing {
 
-// Records the one-shots by clip name and the tracked sounds with their tokens; everything else is silent.
-// With a journal, each one-shot is also written there as "sound:<name>", so a test can see it among its other
-// events.
+// Records the one-shots by clip name, and the tracked sounds and sequences in `sounds` (a sequence as the
+// names of its clips joined by " then "); everything else is silent. With a journal, each one-shot is also
+// written there as "sound:<name>", so a test can see it among its other events.
 class RecordingAudioService final : public Audio::IAudioService {
 public:
     explicit RecordingAudioService(std::vector<std::string>* journal = nullptr) : _journal(journal) {}
@@ -25,6 +25,14 @@ public:
 
     std::vector<std::string> oneShots;
     std::vector<TrackedSound> sounds;
+
+    std::vector<std::string> SoundNames() const {
+        std::vector<std::string> names;
+        for (const auto& sound : sounds) {
+            names.push_back(sound.name);
+        }
+        return names;
+    }
 
     std::shared_ptr<Platform::Audio::AudioMixerGroup> GetAudioMixerGroup(Audio::AudioChannel) override {
         return nullptr;
@@ -43,7 +51,14 @@ public:
     Platform::Tasks::Task<> PlaySoundAsync(Audio::AudioClipPtr, float, Platform::Tasks::CancellationToken) override {
         return Platform::Tasks::CompletedTask();
     }
-    void PlaySoundSequence(Platform::Tasks::CancellationToken, std::vector<Audio::AudioClipPtr>) override {}
+    void PlaySoundSequence(Platform::Tasks::CancellationToken token, std::vector<Audio::AudioClipPtr> clips) override {
+        std::string sequence;
+        for (const auto& clip : clips) {
+            sequence += sequence.empty() ? "" : " then ";
+            sequence += clip ? clip->Name() : "none";
+        }
+        sounds.push_back({std::move(sequence), false, std::move(token)});
+    }
     Platform::Tasks::Task<> PlaySoundSequenceAsync(Platform::Tasks::CancellationToken,
                                                    std::vector<Audio::AudioClipPtr>) override {
         return Platform::Tasks::CompletedTask();

@@ -10,11 +10,14 @@
 #include "platform/json/JsonBinding.h"
 #include "tests/framework/fakes/FakeAnalyticsService.h"
 #include "tests/games/ShippedAssets.h"
+#include "tests/games/potions/PotionsLevelText.h"
 #include "tests/support/EngineFixture.h"
 #include "tests/support/LogCapture.h"
 
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <memory>
+#include <random>
 #include <set>
 #include <string>
 #include <vector>
@@ -23,39 +26,6 @@ namespace Quillmoor::Fablegrove::Games::Potions::Testing {
 namespace {
 
 using Games::Testing::ShippedGamesAsset;
-
-// Flasks written as text: one letter a layer from the bottom up ('A' is potion 0, 'B' potion 1, ...), '|'
-// between flasks. A level made from "AB|BA|" has two filled flasks and one empty one; a level's empty flasks
-// always come after its filled ones.
-std::string LevelJson(const std::string& flasks) {
-    std::string json = R"({"flasks":[)";
-    int empty = 0;
-    std::string flask;
-    std::vector<std::string> filled;
-    const auto close = [&] {
-        if (flask.empty()) {
-            ++empty;
-        } else {
-            filled.push_back("[" + flask + "]");
-        }
-        flask.clear();
-    };
-    for (const char c : flasks) {
-        if (c == '|') {
-            close();
-        } else {
-            flask += (flask.empty() ? "" : ",") + std::to_string(c - 'A');
-        }
-    }
-    if (!flasks.empty()) {
-        close();
-    }
-    for (std::size_t i = 0; i < filled.size(); ++i) {
-        json += (i ? "," : "") + filled[i];
-    }
-    json += R"(],"emptyFlasks":)" + std::to_string(empty) + "}";
-    return json;
-}
 
 // Rules with potions A, B and C, the given levels and bonus levels, free uses and prices.
 std::shared_ptr<PotionsConfig> Rules(const std::vector<std::string>& levels, const std::vector<std::string>& bonusLevels = {},
@@ -121,15 +91,17 @@ protected:
     std::vector<Platform::Core::Subscription> subscriptions;
 };
 
+// A pour between two flasks of a level and the amount it moves (or is asked to move).
+struct PourCase {
+    const char* name;
+    const char* flasks;
+    int from;
+    int to;
+    int amount;
+};
+
 TEST_F(PotionsModelTest, APourMovesTheWholeTopGroupOntoAnEmptyFlaskOrTheSamePotionWhenItFits) {
-    struct Case {
-        const char* name;
-        const char* flasks;
-        int from;
-        int to;
-        int amount;
-    };
-    const std::vector<Case> cases = {
+    const std::vector<PourCase> cases = {
         {"onto an empty flask, the whole group", "BAA|", 0, 1, 2},
         {"four equal layers into an empty flask", "AAAA|", 0, 1, 4},
         {"onto the same potion with room for the group", "ABB|CB", 0, 1, 2},
@@ -161,6 +133,104 @@ TEST_F(PotionsModelTest, APourChangesBothFlasksThenTellsTheViews) {
     Play("AAAA|B");
     model.Pour(0, 1, 9);
     EXPECT_EQ(Flasks(), "A|BAAA");
+}
+
+TEST_F(PotionsModelTest, APourThatWouldMoveNothingLeavesNoUndoStepAndTellsNoOne) {
+    const std::vector<PourCase> cases = {
+        {"a flask onto itself", "AB|", 0, 0, 1},
+        {"to a flask that is not there", "AB|", 0, 2, 1},
+        {"from a flask that is not there", "AB|", -1, 1, 1},
+        {"nothing asked for", "AB|", 0, 1, 0},
+        {"a negative amount", "AB|", 0, 1, -2},
+        {"from an empty flask", "A|", 1, 0, 1},
+        {"onto a full flask", "A|BBBB", 0, 1, 1},
+    };
+    for (const auto& c : cases) {
+        Play(c.flasks);
+        model.Pour(c.from, c.to, c.amount);
+        EXPECT_EQ(Flasks(), c.flasks) << c.name;
+        EXPECT_FALSE(model.IsUndoUsable()) << c.name;
+        EXPECT_TRUE(events.empty()) << c.name;
+    }
+}
+
+TEST_F(PotionsModelTest, RulesWithANegativeEmptyCountOrNoBonusLevelsAreReadSafely) {
+    rules = std::make_shared<PotionsConfig>(Platform::Json::Deserialize<PotionsConfig>(
+        R"({"potions":[{"primaryColor":"red"}],"levels":[{"flasks":[[0,0],[0]],"emptyFlasks":-3}]})"));
+    model.SetConfig(rules, false);
+    EXPECT_EQ(Flasks(), "AA|A") << "no empty flasks, and the filled ones all there";
+    model.AddFlask();
+    model.RestartCurrentLevel();
+    EXPECT_EQ(Flasks(), "AA|A|") << "an added flask still comes back";
+
+    // A bonus run over rules without bonus levels is refused before anything changes.
+    const auto before = Flasks();
+    const auto noBonus = Rules({"AB|BA|"});
+    EXPECT_THROW(model.SetConfig(noBonus, true), Platform::Core::InvalidOperationException);
+    EXPECT_EQ(Flasks(), before);
+    EXPECT_EQ(noBonus->Levels.size(), 1u) << "the rules keep their levels";
+    EXPECT_EQ(model.AddedFlasks(), 1) << "the run goes on";
+}
+
+// The lost check against an oracle of the test's own, over random small levels: every ordered pair of
+// flasks tried with the pour rule written again on plain potion numbers (every number outside the rules'
+// list standing for one white potion).
+TEST_F(PotionsModelTest, TheLostAndWonChecksAgreeWithABruteForceSearchOverRandomLevels) {
+    constexpr int White = -1;
+    const std::string letters = "ABCWZ"; // W and Z are outside the rules' three potions
+    std::mt19937 random(20240611);
+    int lost = 0;
+    for (int round = 0; round < 3000; ++round) {
+        const int filled = std::uniform_int_distribution<int>(1, 4)(random);
+        const int empty = std::uniform_int_distribution<int>(0, 3)(random) == 0 ? 1 : 0;
+        std::vector<std::vector<int>> flasks;
+        std::string text;
+        for (int f = 0; f < filled; ++f) {
+            const int layers = std::uniform_int_distribution<int>(1, 4)(random);
+            std::vector<int> flask;
+            text += f ? "|" : "";
+            for (int l = 0; l < layers; ++l) {
+                const auto letter = letters[std::uniform_int_distribution<std::size_t>(0, letters.size() - 1)(random)];
+                text += letter;
+                flask.push_back(letter <= 'C' ? letter - 'A' : White);
+            }
+            flasks.push_back(flask);
+        }
+        for (int e = 0; e < empty; ++e) {
+            text += "|";
+            flasks.emplace_back();
+        }
+
+        bool anyPour = false;
+        bool won = true;
+        for (std::size_t from = 0; from < flasks.size(); ++from) {
+            const auto& source = flasks[from];
+            const bool sorted = source.empty() || (source.size() == 4 && std::count(source.begin(), source.end(),
+                                                                                     source.front()) == 4);
+            won = won && sorted;
+            if (source.empty()) {
+                continue;
+            }
+            std::size_t group = 0;
+            while (group < source.size() && source[source.size() - 1 - group] == source.back()) {
+                ++group;
+            }
+            for (std::size_t to = 0; to < flasks.size(); ++to) {
+                const auto& target = flasks[to];
+                if (to != from && (target.empty() || target.back() == source.back()) && 4 - target.size() >= group) {
+                    anyPour = true;
+                }
+            }
+        }
+        Play(text);
+        auto shown = text;
+        std::replace(shown.begin(), shown.end(), 'Z', 'W');
+        ASSERT_EQ(Flasks(), shown) << "the level reads as written";
+        EXPECT_EQ(model.IsLevelLost(), !anyPour) << text;
+        EXPECT_EQ(model.IsLevelWon(), won) << text;
+        lost += anyPour ? 0 : 1;
+    }
+    EXPECT_GT(lost, 100) << "the random levels reach both answers";
 }
 
 TEST_F(PotionsModelTest, ALevelIsWonWhenEveryFlaskIsEmptyOrFullOfOnePotionAndLostWhenNothingPours) {

@@ -1,4 +1,5 @@
 #include "platform/anim/SkeletonAnimation.h"
+#include "platform/anim/SlotAttachment.h"
 
 #include "platform/core/Exceptions.h"
 #include "platform/engine/GameObject.h"
@@ -197,6 +198,37 @@ TEST_F(SkeletonAnimationTest, TheRendererDrawsThePlaceholderTintedByTheSkeleton)
     graphic.GetSkeleton()->Color = Color::Green();
     EXPECT_EQ(graphic.DrawSprite(), placeholder);
     EXPECT_EQ(graphic.DrawColor(), Color::Green().WithAlpha(0.5f));
+}
+
+// Code that colours slots does it on UpdateLocal, over what the animations did; the pictures hung on the
+// slots show the result.
+TEST_F(SkeletonAnimationTest, SlotAttachmentsShowTheirSlotsColoursAsSetAfterEachStep) {
+    auto& glow = GameObject::Create("glow", skeleton.GetGameObject()).AddComponent<SlotAttachment>();
+    glow.SlotName = "glow";
+    glow.Sprite = std::make_shared<Platform::Render::Sprite>();
+    glow.Color = Color::White().WithAlpha(0.5f);
+    glow.SortingOrder = 3;
+    auto subscription = skeleton.Player.UpdateLocal.Subscribe([](Skeleton& posed) {
+        auto& slot = *posed.FindSlot("glow");
+        slot.Color = Color::Blue().WithAlpha(slot.Color.a);
+    });
+    state.SetAnimation(0, "open", false);
+    skeleton.Advance(0.25f);
+    skeleton.GetSkeleton()->Color = Color(1.f, 1.f, 1.f, 0.8f);
+    const auto draw = glow.GetWorldSprite();
+    ASSERT_TRUE(draw);
+    EXPECT_EQ(draw->Sprite, glow.Sprite);
+    EXPECT_EQ(draw->SortingOrder, 3);
+    EXPECT_FLOAT_EQ(draw->Tint.b, 1.f);
+    EXPECT_FLOAT_EQ(draw->Tint.r, 0.f);
+    EXPECT_FLOAT_EQ(draw->Tint.a, 0.5f * 0.5f * 0.8f) << "half way into the fade, times its own and the skeleton's";
+
+    glow.SlotName = "missing";
+    EXPECT_FALSE(glow.GetWorldSprite()) << "no slot, nothing drawn";
+    auto& loose = GameObject::Create("loose").AddComponent<SlotAttachment>();
+    loose.SlotName = "glow";
+    loose.Sprite = glow.Sprite;
+    EXPECT_FALSE(loose.GetWorldSprite()) << "no skeleton above, nothing drawn";
 }
 
 TEST_F(SkeletonAnimationTest, AwaitingAnEntry) {

@@ -37,9 +37,29 @@ TEST(PlaceholderArtTest, RefusesAddressesItCannotDraw) {
     for (const char* address :
          {"art/item/blob/1", "art/item/circle/0", "art/item/circle/100", "art/item/circle/01", "art/item/circle/x",
           "art/item/circle", "art/panel/nope", "art/button/", "art/currency/gold", "art/nav/shop", "art/effect/smoke",
-          "art/icon/blue/", "art/icon/blue/ABCD", "art/icon/nocolor/A", "art/icon/blue/#", "sprites/item", ""}) {
+          "art/icon/blue/", "art/icon/blue/ABCD", "art/icon/nocolor/A", "art/icon/blue/#", "art/flask/", "art/flask/lid", "sprites/item", ""}) {
         EXPECT_EQ(Art::Find(address), nullptr) << address;
     }
+}
+
+// The flask's parts stand on one another: layers from their bottom edge, the stream from its top, each as
+// wide as the inside of the see-through glass.
+TEST(PlaceholderArtTest, TheFlaskPartsFitTheGlass) {
+    const auto glass = Art::Flask(Art::FlaskPart::Glass);
+    EXPECT_LT(PixelAt(*glass, 50, 150)[3], 64) << "the inside shows what is in it";
+    EXPECT_GT(PixelAt(*glass, 8, 150)[3], 200) << "the wall";
+    EXPECT_EQ(PixelAt(*glass, 50, 258)[3], 0) << "below the bottom";
+    for (const auto part : {Art::FlaskPart::BottomLayer, Art::FlaskPart::Layer, Art::FlaskPart::Line}) {
+        EXPECT_EQ(Art::Flask(part)->Region.width, 78.f);
+    }
+    EXPECT_EQ(Art::Flask(Art::FlaskPart::Layer)->Pivot, (Platform::Engine::Vector2{0.5f, 0.f}));
+    EXPECT_EQ(Art::Flask(Art::FlaskPart::Stream)->Pivot, (Platform::Engine::Vector2{0.5f, 1.f}));
+    const auto layer = Art::Flask(Art::FlaskPart::Layer);
+    EXPECT_EQ(PixelAt(*layer, 1, 1), (std::array<int, 4>{255, 255, 255, 255})) << "white, to be tinted";
+    const auto bottom = Art::Flask(Art::FlaskPart::BottomLayer);
+    EXPECT_EQ(PixelAt(*bottom, 1, 48)[3], 0) << "rounded like the glass's bottom";
+    EXPECT_EQ(Art::Find("art/flask/cork"), Art::Flask(Art::FlaskPart::Cork));
+    EXPECT_EQ(Art::FlaskParts().size(), 6u);
 }
 
 TEST(PlaceholderArtTest, SameRequestSamePixelsAndDifferentRequestsLookDifferent) {
