@@ -1,7 +1,7 @@
 #pragma once
 
-#include "economy/balance/CurrencyType.h"
-#include "economy/balance/CurrencyValue.h"
+#include "framework/balance/CurrencyType.h"
+#include "framework/balance/CurrencyValue.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Ref.h"
 #include "platform/render/Sprite.h"
