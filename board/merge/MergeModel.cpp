@@ -7,4 +7,9 @@ void MergeModel::SetItemConfigs(std::vector<ItemConfigPtr> itemConfigs) {
     ItemConfigsUpdated.Raise();
 }
 
+void MergeModel::UpdateConfig(std::shared_ptr<const MergeConfig> mergeConfig) {
+    _config = std::move(mergeConfig);
+    SetItemConfigs({});
+}
+
 } // namespace Quillmoor::Fablegrove::Merge

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "board/merge/IItemConfig.h"
+#include "board/merge/MergeConfig.h"
 #include "platform/core/Event.h"
 
 #include <memory>
@@ -24,8 +25,14 @@ public:
     // Replaces the catalogue, then raises ItemConfigsUpdated.
     void SetItemConfigs(std::vector<ItemConfigPtr> itemConfigs);
 
+    // The board configuration of the log-in. Until the board reads its items, groups and rules this keeps
+    // the configuration and clears the catalogue, then raises ItemConfigsUpdated.
+    void UpdateConfig(std::shared_ptr<const MergeConfig> mergeConfig);
+    const std::shared_ptr<const MergeConfig>& Config() const { return _config; }
+
 private:
     std::vector<ItemConfigPtr> _itemConfigs;
+    std::shared_ptr<const MergeConfig> _config;
 };
 
 } // namespace Quillmoor::Fablegrove::Merge
