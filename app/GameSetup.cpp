@@ -22,6 +22,7 @@
 #include "framework/apppause/AppPauseInstaller.h"
 #include "framework/apppause/AppPauseMonoService.h"
 #include "framework/appstate/AppStateInstaller.h"
+#include "framework/common/bases/AProjectContextMonoInstaller.h"
 #include "framework/common/bases/CommonMonoInstaller.h"
 #include "framework/common/bases/LoggerDebugger.h"
 #include "framework/common/bases/ProjectContextSettings.h"
@@ -333,11 +334,14 @@ std::shared_ptr<GameObject> BuildProjectContext() {
 
     auto& debug = GameObject::Create("Debug", *root);
     debug.AddComponent<Common::LoggerDebugger>();
-    debug.AddComponent<Orchestration::OrchestrationDebugger>();
     debug.AddComponent<Audio::AudioServiceDebugger>();
-    debug.AddComponent<Swrve::SwrveServiceDebugger>();
-    // Created with the project context, before the log-in: a tester's chosen game server holds from the start.
-    debug.AddComponent<Environment::EnvironmentConfigDebugger>();
+    // The state machine and the engagement library exist in production contexts only (a test scene has neither).
+    if (Common::AProjectContextMonoInstaller::FindProductionFlag()) {
+        debug.AddComponent<Orchestration::OrchestrationDebugger>();
+        debug.AddComponent<Swrve::SwrveServiceDebugger>();
+        // Created with the project context, before the log-in: a tester's chosen game server holds from the start.
+        debug.AddComponent<Environment::EnvironmentConfigDebugger>();
+    }
     return root;
 }
 
