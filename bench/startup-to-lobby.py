@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Wall time and peak memory of the optimised game's headless start to the lobby's home screen.
 
-Builds the release preset, starts the local game server on a free port, then starts the game headless
+Builds the release preset, starts the local game server on a free port (and the consent document on
+another loopback port), then starts the game headless
 (SDL's dummy drivers, unpaced frames) with a fresh data folder, once per run: the time runs from the
 game's start until its log reports the transition into the home screen (Meta -> Builder), and the peak
 memory is the game's resident high-water mark (VmHWM) at that moment. The game is stopped there.
@@ -11,6 +12,8 @@ memory is the game's resident high-water mark (VmHWM) at that moment. The game i
 Targets: 250 ms and 80 MB; the script says whether the median run meets them (exit code 1 if not).
 """
 import argparse
+import http.server
+import threading
 import json
 import os
 import re
@@ -50,6 +53,21 @@ def start_server(scratch):
     sys.exit("the local game server did not start:\n" + open(log_path).read())
 
 
+class ConsentDocument(http.server.BaseHTTPRequestHandler):
+    """The consent switch on a loopback port, so the start waits for a reachable document, not a dead host."""
+
+    def do_GET(self):
+        body = b'{"consentOnAndroid": false}'
+        self.send_response(200)
+        self.send_header("Content-Type", "application/json")
+        self.send_header("Content-Length", str(len(body)))
+        self.end_headers()
+        self.wfile.write(body)
+
+    def log_message(self, *arguments):
+        pass
+
+
 def peak_memory_mb(pid):
     with open(f"/proc/{pid}/status") as status:
         for line in status:
@@ -87,11 +105,14 @@ def main():
         subprocess.run(["cmake", "--build", "--preset", "release", "-j", "3"], cwd=ROOT, check=True,
                        stdout=subprocess.DEVNULL)
     scratch = tempfile.mkdtemp(prefix="fablegrove-startup-bench-")
+    consent = http.server.ThreadingHTTPServer(("127.0.0.1", 0), ConsentDocument)
+    threading.Thread(target=consent.serve_forever, daemon=True).start()
     server, port = start_server(scratch)
     try:
         with open(os.path.join(ROOT, "assets/environment.json")) as text:
             settings = json.load(text)
         settings["apiEndpoint"] = f"http://127.0.0.1:{port}/"
+        settings["consentConfigEndpoint"] = f"http://127.0.0.1:{consent.server_address[1]}/consent.json"
         settings_path = os.path.join(scratch, "environment.json")
         with open(settings_path, "w") as text:
             json.dump(settings, text)
@@ -99,6 +120,7 @@ def main():
     finally:
         server.terminate()
         server.wait()
+        consent.shutdown()
         shutil.rmtree(scratch, ignore_errors=True)
     for index, (ms, mb) in enumerate(runs):
         print(f"run {index + 1}: {ms:7.1f} ms to the home screen, peak memory {mb:6.1f} MB")
