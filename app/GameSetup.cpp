@@ -4,6 +4,9 @@
 #include "app/UiParts.h"
 #include "app/PotionsScene.h"
 #include "app/SceneParts.h"
+#include "app/StandInsMonoInstaller.h"
+#include "builder/builder/BuilderMonoInstaller.h"
+#include "economy/inventory/InventoryInstaller.h"
 
 #include "economy/balance/BalanceMonoInstaller.h"
 #include "economy/balance/NotEnoughCurrencyDialogView.h"
@@ -11,11 +14,11 @@
 #include "flow/consent/ConsentMonoInstaller.h"
 #include "flow/deeplink/DeeplinkInstaller.h"
 #include "flow/environment/EnvironmentConfigDebugger.h"
-#include "flow/environment/EnvironmentSelectionMenu.h"
 #include "flow/kafka/KafkaMonoInstaller.h"
 #include "flow/network/NetworkMonoInstaller.h"
 #include "flow/orchestration/OrchestrationDebugger.h"
 #include "flow/orchestration/OrchestrationMonoInstaller.h"
+#include "flow/orchestration/TriggerStateProxy.h"
 #include "flow/singular/SingularMonoInstaller.h"
 #include "flow/swrve/SwrveServiceDebugger.h"
 #include "flow/user/UserInstaller.h"
@@ -23,6 +26,7 @@
 #include "framework/apppause/AppPauseInstaller.h"
 #include "framework/apppause/AppPauseMonoService.h"
 #include "framework/appstate/AppStateInstaller.h"
+#include "framework/common/bases/AProjectContextMonoInstaller.h"
 #include "framework/common/bases/CommonMonoInstaller.h"
 #include "framework/common/bases/LoggerDebugger.h"
 #include "framework/common/bases/ProjectContextSettings.h"
@@ -35,6 +39,7 @@
 #include "platform/attribution/DesktopAttributionSdk.h"
 #include "platform/audio/SoundGenerator.h"
 #include "platform/di/Context.h"
+#include "platform/di/Installer.h"
 #include "platform/engagement/DesktopEngagementSdk.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Canvas.h"
@@ -68,6 +73,10 @@
 #include "presentation/loadingscreen/LoadingScreenMonoInstaller.h"
 #include "presentation/loadingscreen/LoadingScreenService.h"
 #include "presentation/loadingscreen/LoadingScreenView.h"
+#include "startup/bootstrap/BootstrapMonoInstaller.h"
+#include "startup/loading/LoadingMonoInstaller.h"
+#include "startup/login/LogInMonoInstaller.h"
+#include "startup/meta/MetaInstaller.h"
 
 namespace Fablegrove::App {
 
@@ -100,7 +109,7 @@ private:
     Platform::Engine::PerInstance<Platform::Core::Subscription> _click;
 };
 
-// The start screen's actions: music, click sounds and the loading screen on the way to the lobby.
+// The test start screen's actions: music, click sounds and the loading screen on the way to its lobby.
 class StartScreenActions final : public ComponentT<StartScreenActions> {
 public:
     void Init(Platform::Di::Optional<LoadingScreen::ILoadingScreenService> loading,
@@ -112,8 +121,6 @@ public:
     }
     using InjectMethods = Platform::Di::Methods<&StartScreenActions::Init>;
 
-    Ref<Environment::EnvironmentSelectionMenu> Menu;
-
     void Play() {
         Click();
         if (auto* screens = dynamic_cast<LoadingScreen::LoadingScreenService*>(_loading.get())) {
@@ -121,9 +128,7 @@ public:
             screens->SetProgress(0.6f);
             screens->HideDelayed(0.8f);
         }
-        if (Menu) {
-            Menu->PlayGame();
-        }
+        SceneManager::LoadScene(TestLobbyScene);
     }
 
     // The notice board waits in the dialog queue; the daily gift opens at once on top of it, a little lower so
@@ -267,6 +272,9 @@ std::shared_ptr<GameObject> BuildProjectContext() {
     root->AddComponent<Network::NetworkMonoInstaller>();
     root->AddComponent<Consent::ConsentMonoInstaller>();
     root->AddComponent<Balance::BalanceMonoInstaller>();
+    root->AddComponent<Inventory::InventoryInstaller>();
+    root->AddComponent<Builder::BuilderMonoInstaller>();
+    root->AddComponent<StandInsMonoInstaller>();
     // The outside services, production contexts only, with the desktop's stand-ins for their libraries.
     root->AddComponent<Kafka::KafkaMonoInstaller>();
     root->AddComponent<Singular::SingularMonoInstaller>().SdkTemplate = [] {
@@ -277,6 +285,10 @@ std::shared_ptr<GameObject> BuildProjectContext() {
         return std::make_shared<Platform::Engagement::DesktopEngagementSdk>();
     };
     root->AddComponent<ScreenLocation::ScreenLocationInstaller>();
+    // The states of the start-up road; the lobby's is in the main scene.
+    root->AddComponent<Bootstrap::BootstrapMonoInstaller>();
+    root->AddComponent<LogIn::LogInMonoInstaller>();
+    root->AddComponent<Loading::LoadingMonoInstaller>();
     // Dialogs and loading screens live on a canvas of their own above every scene.
     auto& ui = GameObject::Create<RectTransform>("ProjectCanvas", *root);
     ui.AddComponent<Canvas>().SetSortingOrder(100);
@@ -297,33 +309,27 @@ std::shared_ptr<GameObject> BuildProjectContext() {
                                      {LoadingScreen::LoadingScreenType::Default, "LoadingScreen"},
                                      {LoadingScreen::LoadingScreenType::Preloader, "LoadingScreen"}};
     loading.Config.LoadingScreenRoot = &loadingRoot.GetTransform();
-    // Nothing hides the preloader until the lobby flow exists.
-    loading.Config.ShowPreloader = false;
 
     auto& debug = GameObject::Create("Debug", *root);
     debug.AddComponent<Common::LoggerDebugger>();
-    debug.AddComponent<Orchestration::OrchestrationDebugger>();
     debug.AddComponent<Audio::AudioServiceDebugger>();
-    debug.AddComponent<Swrve::SwrveServiceDebugger>();
-    // Created with the project context, before the log-in: a tester's chosen game server holds from the start.
-    debug.AddComponent<Environment::EnvironmentConfigDebugger>();
+    // The state machine and the engagement library exist in production contexts only (a test scene has neither).
+    if (Common::AProjectContextMonoInstaller::FindProductionFlag()) {
+        debug.AddComponent<Orchestration::OrchestrationDebugger>();
+        debug.AddComponent<Swrve::SwrveServiceDebugger>();
+        // Created with the project context, before the log-in: a tester's chosen game server holds from the start.
+        debug.AddComponent<Environment::EnvironmentConfigDebugger>();
+    }
     AddHudToProjectContext(*root, debug);
     debug.AddComponent<GameScenesDebugger>();
     return root;
 }
 
-// The first screen: the title, a panel with the play button, a strip of items to scroll through and a
-// few items bobbing in the world behind it.
-void BuildStartScene(Scene&) {
-    auto& settings = GameObject::Create("ProjectContextSettings");
-    settings.AddComponent<Common::ProjectContextSettings>().IsProductionProjectContextRequired = true;
-
-    // The environment menu waits for the player here instead of moving on by itself.
-    auto& menuObject = GameObject::Create("EnvironmentMenu");
-    auto& menu = menuObject.AddComponent<Environment::EnvironmentSelectionMenu>();
-    menu.SetAutoPlay(false);
-    auto& actions = menuObject.AddComponent<StartScreenActions>();
-    actions.Menu = &menu;
+// A test scene of the screens' art and controls, started by itself (outside production): the title, a
+// panel with the play button, a strip of items to scroll through and a few items in the world behind it.
+void BuildTestStartScene(Scene&) {
+    auto& actionsObject = GameObject::Create("StartScreen");
+    auto& actions = actionsObject.AddComponent<StartScreenActions>();
     Ref<StartScreenActions> actionsRef(actions);
 
     auto& canvas = BuildStage(Color::FromBytes(46, 84, 62));
@@ -414,8 +420,8 @@ void BuildStartScene(Scene&) {
     Label(hint, "F1: debug panel", 34.f, Color::FromBytes(90, 90, 90));
 }
 
-// The lobby until the home screen arrives: the HUD, a message and a way back.
-void BuildMainScene(Scene&) {
+// The test start screen's lobby: a message and a way back.
+void BuildTestLobbyScene(Scene&) {
     auto& canvas = BuildStage(Color::FromBytes(40, 60, 96));
     AddLobbyHud(canvas);
     auto& panel = UiObject("Lobby", canvas, {0.f, 0.f}, {820.f, 500.f});
@@ -425,7 +431,92 @@ void BuildMainScene(Scene&) {
     auto& back = UiObject("Back", panel, {0.f, -110.f}, {400.f, 150.f});
     SlicedImage(back, Art::Button("blue"));
     Label(back, "Back", 64.f, Color(1.f, 1.f, 1.f));
-    back.AddComponent<Platform::Ui::Button>().OnClick.Subscribe([] { SceneManager::LoadScene(StartScene); }).Detach();
+    back.AddComponent<Platform::Ui::Button>().OnClick.Subscribe([] { SceneManager::LoadScene(TestStartScene); }).Detach();
+}
+
+// The game's first scene, in which the game starts (the state Bootstrap): production bindings, and the
+// stage behind the preloader. Leaving Bootstrap loads the main scene in its place.
+void BuildStartScene(Scene&) {
+    auto& settings = GameObject::Create("ProjectContextSettings");
+    settings.AddComponent<Common::ProjectContextSettings>().IsProductionProjectContextRequired = true;
+    BuildStage(Color::FromBytes(24, 32, 44));
+}
+
+// Moves the lobby along when its button is clicked.
+class LobbyButton final : public ComponentT<LobbyButton> {
+public:
+    Ref<Orchestration::TriggerStateProxy> Proxy;
+    std::function<void(Orchestration::TriggerStateProxy&)> Action;
+
+protected:
+    void Awake() override {
+        if (auto* button = GetComponent<Platform::Ui::Button>()) {
+            _click = button->OnClick.Subscribe([this] {
+                if (Proxy && Action) {
+                    Action(*Proxy.Get());
+                }
+            });
+        }
+    }
+
+private:
+    Platform::Engine::PerInstance<Platform::Core::Subscription> _click;
+};
+
+struct LobbyAction {
+    std::string Label;
+    std::function<void(Orchestration::TriggerStateProxy&)> Action;
+};
+
+// A lobby screen until the feature's own screen is built: a full-screen panel with its title and buttons
+// that move the lobby on.
+std::shared_ptr<GameObject> BuildLobbyScreen(const std::string& name, const std::string& title,
+                                             const std::vector<LobbyAction>& actions) {
+    auto root = GameObject::CreateDetached<RectTransform>(name);
+    Stretch(*root);
+    auto& proxy = root->AddComponent<Orchestration::TriggerStateProxy>();
+    auto& panel = GameObject::Create<RectTransform>("Panel", *root);
+    Stretch(panel, 60.f);
+    SlicedImage(panel, Art::Panel("light"));
+    auto& heading = UiObject("Title", panel, {0.f, 560.f}, {800.f, 160.f});
+    Rect(heading).SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+    Label(heading, "<b>" + title + "</b>", 96.f, Color::FromBytes(70, 44, 24));
+    float y = 120.f;
+    for (const auto& action : actions) {
+        auto& button = UiObject(action.Label, panel, {0.f, y}, {560.f, 170.f});
+        SlicedImage(button, Art::Button(action.Label == "Back" ? "blue" : "green"));
+        Label(button, action.Label, 72.f, Color(1.f, 1.f, 1.f));
+        button.AddComponent<Platform::Ui::Button>();
+        auto& click = button.AddComponent<LobbyButton>();
+        click.Proxy = &proxy;
+        click.Action = action.Action;
+        y -= 230.f;
+    }
+    return root;
+}
+
+// A location of the builder until the builder's screens are built: its template exists, so downloading it
+// for the loading succeeds.
+std::shared_ptr<GameObject> BuildLocationPlaceholder(const std::string& name) {
+    return GameObject::CreateDetached<RectTransform>(name);
+}
+
+// The main scene: the lobby's root, under which the lobby makes its screens, and the lobby's installer.
+void BuildMainScene(Scene&) {
+    auto& canvas = BuildStage(Color::FromBytes(40, 60, 96));
+    // The HUD over the lobby: the player's balance from the log-in, counters on top and the bar below.
+    AddLobbyHud(canvas);
+    auto& lobby = GameObject::Create<RectTransform>("Lobby", canvas);
+    Stretch(lobby);
+    Meta::MetaStateService::Config config;
+    config.BuilderTemplate = Platform::Assets::AssetReference(BuilderScreenAddress);
+    config.GameScreenTemplate = Platform::Assets::AssetReference(GameScreenAddress);
+    config.SettingsTemplate = Platform::Assets::AssetReference(SettingsScreenAddress);
+    config.RootMeta = &lobby.GetTransform();
+    config.MusicMeta = Platform::Audio::SoundGenerator().LobbyMusic();
+    config.SfxMergeToBuilder = Platform::Audio::SoundGenerator().Click();
+    auto& context = GameObject::Create("SceneContext").AddComponent<Platform::Di::SceneContext>();
+    context.Installers = {std::make_shared<Meta::MetaInstaller>(config)};
 }
 
 } // namespace
@@ -456,10 +547,34 @@ void RegisterTemplatesAndScenes() {
     Platform::Assets::Addressables::Catalogue().RegisterEngineTemplate("InfoDialog", "InfoDialog");
     Platform::Assets::Addressables::Catalogue().RegisterEngineTemplate(
         Balance::NotEnoughCurrencyDialogView::DialogAddress, Balance::NotEnoughCurrencyDialogView::DialogAddress);
+    auto& catalogue = Platform::Assets::Addressables::Catalogue();
+    using Proxy = Orchestration::TriggerStateProxy;
+    const std::vector<std::pair<std::string, std::shared_ptr<GameObject> (*)()>> lobbyScreens = {
+        {BuilderScreenAddress,
+         [] {
+             return BuildLobbyScreen("BuilderScreen", "Home",
+                                     {{"Board", &Proxy::PlayMergeField},
+                                      {"Games", &Proxy::ShowGames},
+                                      {"Settings", &Proxy::ShowSettings}});
+         }},
+        {GameScreenAddress, [] { return BuildLobbyScreen("GameScreen", "Mini-games", {{"Back", &Proxy::PlayBuilder}}); }},
+        {SettingsScreenAddress, [] { return BuildLobbyScreen("SettingsScreen", "Settings", {{"Back", &Proxy::PlayBuilder}}); }},
+        {MergeScreenAddress, [] { return BuildLobbyScreen("MergeScreen", "Board", {{"Back", &Proxy::PlayBuilder}}); }},
+    };
+    for (const auto& [address, build] : lobbyScreens) {
+        Templates::Register(address, build);
+        catalogue.RegisterEngineTemplate(address, address);
+    }
+    for (const char* location : {"Locations/Meadow", "Locations/Mill", "Locations/Harbour"}) {
+        Templates::Register(location, [location] { return BuildLocationPlaceholder(location); });
+        catalogue.RegisterEngineTemplate(location, location);
+    }
     Templates::Register(Platform::Di::ContextRuntime::DefaultProjectContextAddress, &BuildProjectContext);
     SceneManager::RegisterScene(StartScene, &BuildStartScene);
     SceneManager::RegisterScene(MainScene, &BuildMainScene);
     RegisterPotionsScene();
+    SceneManager::RegisterScene(TestStartScene, &BuildTestStartScene);
+    SceneManager::RegisterScene(TestLobbyScene, &BuildTestLobbyScene);
 }
 
 } // namespace Fablegrove::App

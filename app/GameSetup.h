@@ -8,8 +8,17 @@ void RegisterTemplatesAndScenes();
 // The placeholder art under its "art/..." addresses.
 void RegisterArt();
 
-// Scene names.
+// Scene names: the game starts in the first and goes on to the main scene; the test scenes show the screens'
+// art and controls by themselves.
 inline constexpr const char* StartScene = "Start";
 inline constexpr const char* MainScene = "Main";
+inline constexpr const char* TestStartScene = "TestStart";
+inline constexpr const char* TestLobbyScene = "TestLobby";
+
+// The lobby's screens, and the board's screen the server's active book names.
+inline constexpr const char* BuilderScreenAddress = "Screens/Builder";
+inline constexpr const char* GameScreenAddress = "Screens/Games";
+inline constexpr const char* SettingsScreenAddress = "Screens/Settings";
+inline constexpr const char* MergeScreenAddress = "Screens/Merge";
 
 } // namespace Fablegrove::App

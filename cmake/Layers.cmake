@@ -39,12 +39,16 @@ set(FG_LAYERS
   "flow:                  presentation"
   "board:                 flow"
   "economy:               board"
-  "app:                   economy"
+  "builder:               economy"
+  "games:                 economy"
+  "quests:                economy"
+  "startup:               builder games quests"
+  "app:                   startup"
   "bench:                 app tests/framework/fakes"
   "tests/support:         platform/engine"
   "tests/framework/fakes: framework"
   "tools:"
-  "tests/tools:           economy tests/economy tests/flow tests/support")
+  "tests/tools:           app tests/economy tests/flow tests/support")
 set(FG_LAYER_TOP app)
 
 # Sources and headers, the files whose includes count.

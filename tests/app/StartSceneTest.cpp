@@ -1,6 +1,13 @@
 #include "app/GameSetup.h"
 #include "flow/deeplink/DeeplinkService.h"
 #include "flow/environment/EnvironmentConfig.h"
+#include "flow/environment/EnvironmentConfigDebugger.h"
+#include "framework/apppause/IAppPauseService.h"
+#include "framework/appstate/IAppStateService.h"
+#include "framework/multitouch/IMultiTouchService.h"
+#include "framework/screenlocation/IScreenLocationService.h"
+#include "platform/engine/Application.h"
+#include "presentation/audio/AudioServiceDebugger.h"
 #include "flow/swrve/SwrveService.h"
 #include "framework/analytics/IAnalyticsService.h"
 #include "framework/analytics/IAnalyticsTracer.h"
@@ -36,7 +43,7 @@ class StartSceneTest : public Platform::Testing::EngineTest {
 protected:
     StartSceneTest() {
         Fablegrove::App::RegisterTemplatesAndScenes();
-        SceneManager::LoadScene(Fablegrove::App::StartScene);
+        SceneManager::LoadScene(Fablegrove::App::TestStartScene);
     }
 
     Platform::Testing::TempDataFolder data;
@@ -156,7 +163,7 @@ TEST_F(StartSceneTest, ThePlayButtonLeadsToTheLobby) {
     const Vector2 centre{(corners[0].x + corners[2].x) / 2.f, (corners[0].y + corners[2].y) / 2.f};
     input->Click(centre);
     StepFrames(2);
-    EXPECT_EQ(SceneManager::ActiveScene().Name(), Fablegrove::App::MainScene);
+    EXPECT_EQ(SceneManager::ActiveScene().Name(), Fablegrove::App::TestLobbyScene);
     EXPECT_NE(GameObject::Find("Lobby"), nullptr);
 }
 
@@ -193,4 +200,30 @@ TEST_F(OutsideServicesTest, TheOutsideServicesRunWithTheDesktopStandIns) {
     EXPECT_TRUE(log.Contains("[Engagement SDK] event AppLoaded"));
     EXPECT_TRUE(std::filesystem::exists(Quillmoor::Fablegrove::Common::LocalStorage::StorageFolderPath() +
                                         "/KafkaEvents"));
+}
+
+TEST_F(OutsideServicesTest, TheDebugObjectCarriesTheFrameworkAndEnvironmentDebuggers) {
+    auto* debug = GameObject::Find("Debug");
+    ASSERT_NE(debug, nullptr);
+    EXPECT_NE(debug->GetComponent<Quillmoor::Fablegrove::Environment::EnvironmentConfigDebugger>(), nullptr);
+    EXPECT_NE(debug->GetComponent<Quillmoor::Fablegrove::Audio::AudioServiceDebugger>(), nullptr);
+}
+
+TEST_F(OutsideServicesTest, TheProjectContextHoldsTheApplicationStateServices) {
+    auto& container = contexts.ProjectContainer();
+    EXPECT_NE(container.Resolve<Quillmoor::Fablegrove::AppState::IAppStateService>(), nullptr);
+    EXPECT_NE(container.Resolve<Quillmoor::Fablegrove::ScreenLocation::IScreenLocationService>(), nullptr);
+    auto touch = container.Resolve<Quillmoor::Fablegrove::MultiTouch::IMultiTouchService>();
+    ASSERT_NE(touch, nullptr);
+    EXPECT_FALSE(touch->MultiTouchEnabled());
+
+    // The pause service hears the operating system's pause and resume, also after the scene has changed.
+    auto pause = container.Resolve<Quillmoor::Fablegrove::AppPause::IAppPauseService>();
+    ASSERT_NE(pause, nullptr);
+    std::vector<bool> heard;
+    auto subscription = pause->AppPaused.Subscribe([&heard](bool paused) { heard.push_back(paused); });
+    StepFrames(60);
+    Application::NotifyPause(true);
+    Application::NotifyPause(false);
+    EXPECT_EQ(heard, (std::vector<bool>{true, false}));
 }

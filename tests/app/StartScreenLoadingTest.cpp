@@ -1,7 +1,6 @@
 #include "app/GameSetup.h"
 #include "economy/balance/BalanceService.h"
 #include "economy/balance/NotEnoughCurrencyDialogView.h"
-#include "flow/environment/EnvironmentConfigDebugger.h"
 #include "framework/apppause/IAppPauseService.h"
 #include "framework/appstate/IAppStateService.h"
 #include "framework/multitouch/IMultiTouchService.h"
@@ -19,7 +18,6 @@
 #include "platform/render/TextureFiles.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/ScriptedPointerInput.h"
-#include "presentation/audio/AudioServiceDebugger.h"
 #include "presentation/dialogs/DialogService.h"
 #include "presentation/dialogs/DialogTextView.h"
 #include "presentation/loadingscreen/LoadingScreenService.h"
@@ -45,7 +43,7 @@ protected:
             rendering = std::make_unique<Platform::Render::RenderSystem>(*renderer);
         }
         Fablegrove::App::RegisterTemplatesAndScenes();
-        SceneManager::LoadScene(Fablegrove::App::StartScene);
+        SceneManager::LoadScene(Fablegrove::App::TestStartScene);
         Platform::Ui::EventSystem::Current()->SetInput(input);
         StepFrames(2);
     }
@@ -88,7 +86,7 @@ TEST_F(StartScreenLoadingTest, PlayShowsTheLoadingScreenOnTheWayToTheLobby) {
     Screenshot("lobby-loading.png");
     StepFrames(60, 1.0 / 30.0);
     EXPECT_FALSE(loading->ActiveType().has_value());
-    EXPECT_EQ(SceneManager::ActiveScene().Name(), Fablegrove::App::MainScene);
+    EXPECT_EQ(SceneManager::ActiveScene().Name(), Fablegrove::App::TestLobbyScene);
 }
 
 namespace {
@@ -193,14 +191,14 @@ TEST_F(StartScreenLoadingTest, AnOpenDialogsBackdropTakesTheClicksMeantForTheScr
     EXPECT_NEAR(green(), before / 2, 2);
     Click(play);
     StepFrames(5);
-    EXPECT_EQ(SceneManager::ActiveScene().Name(), Fablegrove::App::StartScene);
+    EXPECT_EQ(SceneManager::ActiveScene().Name(), Fablegrove::App::TestStartScene);
     ASSERT_EQ(OpenDialogs().size(), 1u);
     Click(CloseButtonOf(*OpenDialogs().back()));
     SettleDialogs();
     EXPECT_EQ(green(), before);
     Click(play);
     StepFrames(5);
-    EXPECT_EQ(SceneManager::ActiveScene().Name(), Fablegrove::App::MainScene);
+    EXPECT_EQ(SceneManager::ActiveScene().Name(), Fablegrove::App::TestLobbyScene);
 }
 
 TEST_F(StartScreenLoadingTest, TheProjectContextShowsTheShortageDialogForACurrency) {
@@ -221,29 +219,3 @@ TEST_F(StartScreenLoadingTest, TheProjectContextShowsTheShortageDialogForACurren
     EXPECT_TRUE(OpenDialogs().empty());
 }
 
-TEST_F(StartScreenLoadingTest, TheProjectContextHoldsTheApplicationStateServices) {
-    auto& container = contexts.ProjectContainer();
-    EXPECT_NE(container.Resolve<AppState::IAppStateService>(), nullptr);
-    EXPECT_NE(container.Resolve<ScreenLocation::IScreenLocationService>(), nullptr);
-    auto touch = container.Resolve<MultiTouch::IMultiTouchService>();
-    ASSERT_NE(touch, nullptr);
-    EXPECT_FALSE(touch->MultiTouchEnabled());
-
-    // The pause service hears the operating system's pause and resume, also after the scene has changed.
-    auto pause = container.Resolve<AppPause::IAppPauseService>();
-    ASSERT_NE(pause, nullptr);
-    std::vector<bool> heard;
-    auto subscription = pause->AppPaused.Subscribe([&heard](bool paused) { heard.push_back(paused); });
-    Click("PlayGame");
-    StepFrames(60);
-    Application::NotifyPause(true);
-    Application::NotifyPause(false);
-    EXPECT_EQ(heard, (std::vector<bool>{true, false}));
-}
-
-TEST_F(StartScreenLoadingTest, TheDebugObjectCarriesTheFrameworkAndEnvironmentDebuggers) {
-    auto* debug = GameObject::Find("Debug");
-    ASSERT_NE(debug, nullptr);
-    EXPECT_NE(debug->GetComponent<Environment::EnvironmentConfigDebugger>(), nullptr);
-    EXPECT_NE(debug->GetComponent<Audio::AudioServiceDebugger>(), nullptr);
-}

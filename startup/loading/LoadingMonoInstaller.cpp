@@ -1,0 +1,18 @@
+#include "startup/loading/LoadingMonoInstaller.h"
+
+#include "platform/di/DiContainer.h"
+#include "builder/builder/BuilderService.h"
+#include "economy/inventory/InventoryService.h"
+#include "flow/swrve/SwrveService.h"
+#include "flow/user/IUserModel.h"
+#include "flow/user/UserService.h"
+#include "framework/analytics/IAnalyticsService.h"
+#include "quests/books/IBookService.h"
+
+namespace Quillmoor::Fablegrove::Loading {
+
+void LoadingMonoInstaller::InstallProductionBindings() {
+    Container().BindInterfacesTo<LoadingStateService>().AsSingle().WithArguments(Config);
+}
+
+} // namespace Quillmoor::Fablegrove::Loading

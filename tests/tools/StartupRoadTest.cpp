@@ -1,0 +1,294 @@
+// The production start-up road, headless, against the local game server started as a process: the first
+// scene, Bootstrap, the log-in, the loading and the lobby's home screen.
+#include "app/GameSetup.h"
+#include "board/merge/MergeModel.h"
+#include "board/scenario/ScenarioServiceHolder.h"
+#include "builder/builder/BuilderModel.h"
+#include "builder/builder/ILocation.h"
+#include "economy/balance/BalanceModel.h"
+#include "flow/environment/EnvironmentConfig.h"
+#include "flow/network/ApiRequestService.h"
+#include "flow/orchestration/IOrchestrationModel.h"
+#include "flow/user/UserModel.h"
+#include "framework/common/extensions/ExpBackoffTools.h"
+#include "platform/di/Context.h"
+#include "platform/di/DiContainer.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/SceneManager.h"
+#include "platform/json/EnumNames.h"
+#include "platform/net/Reachability.h"
+#include "presentation/dialogs/DialogTextView.h"
+#include "presentation/dialogs/DialogView.h"
+#include "presentation/loadingscreen/LoadingScreenService.h"
+#include "quests/books/IBookModel.h"
+#include "tests/support/EngineFixture.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/LoopbackHttpServer.h"
+#include "tests/support/TempDataFolder.h"
+#include "tests/tools/LocalServerProcess.h"
+
+#include <chrono>
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+using namespace Quillmoor::Fablegrove;
+using Fablegrove::LocalServer::Testing::LocalServerProcess;
+using Platform::Engine::GameObject;
+using Orchestration::State;
+using Strings = std::vector<std::string>;
+
+namespace {
+
+// The game as it starts, pointed at a server; the event stream's proxy refuses every connection.
+class StartupRoadTest : public Platform::Testing::EngineTest {
+protected:
+    StartupRoadTest() {
+        Platform::Net::SetInternetReachabilityOverride(Platform::Net::NetworkReachability::ReachableViaLocalAreaNetwork);
+        Common::ExpBackoffTools::SetJitterSource([](int, int) { return 0; });
+    }
+    ~StartupRoadTest() override {
+        Common::ExpBackoffTools::SetJitterSource({});
+        Platform::Net::SetInternetReachabilityOverride(std::nullopt);
+    }
+
+    void Start(const std::string& apiEndpoint) {
+        Environment::EnvironmentSettings settings;
+        settings.ApiEndpoint = apiEndpoint;
+        settings.KafkaEndpoint = "http://127.0.0.1:9/topics/";
+        Environment::EnvironmentConfig::Apply(settings);
+        Fablegrove::App::RegisterTemplatesAndScenes();
+        Platform::Engine::SceneManager::LoadScene(Fablegrove::App::StartScene);
+        model = Project().Resolve<Orchestration::IOrchestrationModel>();
+        transitions = model->StateTransitionComplete.Subscribe(
+            [this] { states.emplace_back(Platform::Json::EnumToString(model->ActiveState())); });
+    }
+
+    Platform::Di::DiContainer& Project() { return contexts.ProjectContainer(); }
+
+    // Runs frames until `done`, closing the restart dialogs as a player would; the server answers on its own
+    // clock, so each frame gives it a moment.
+    template <class F>
+    bool RunUntil(F done, std::chrono::seconds limit = std::chrono::seconds(30)) {
+        const auto deadline = std::chrono::steady_clock::now() + limit;
+        while (!done() && std::chrono::steady_clock::now() < deadline) {
+            Step(1.0 / 60.0);
+            CloseDialogs();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return done();
+    }
+    bool ReachHome() {
+        return RunUntil([this] { return model->ActiveState() == State::Builder && !states.empty(); });
+    }
+
+    void CloseDialogs() {
+        for (auto* view : Platform::Engine::FindObjectsOfType<Dialogs::DialogView>()) {
+            if (view->GetGameObject().ActiveInHierarchy() && !closed.contains(view)) {
+                closed.insert(view);
+                dialogs.push_back(view->GetComponent<Dialogs::DialogTextView>()
+                                      ? view->GetComponent<Dialogs::DialogTextView>()->Description().value_or("")
+                                      : "");
+                view->Close();
+            }
+        }
+    }
+
+    // The events the road itself sends, in order.
+    Strings RoadEvents() const {
+        static const std::set<std::string> road = {"SessionStart", "User", "AppLoading", "AppLoadFailed", "AppLoaded"};
+        Strings names;
+        const std::regex sent("SendEvent: name=([A-Za-z0-9.]+),");
+        for (const auto& [level, text] : log.Lines()) {
+            std::smatch match;
+            if (std::regex_search(text, match, sent) && road.contains(match[1].str())) {
+                names.push_back(match[1].str());
+            }
+        }
+        return names;
+    }
+
+    Platform::Testing::LogCapture log;
+    Platform::Testing::TempDataFolder data;
+    Platform::Di::ContextRuntime contexts{engine};
+    std::shared_ptr<Orchestration::IOrchestrationModel> model;
+    Platform::Core::Subscription transitions;
+    Strings states;
+    Strings dialogs;
+    std::set<Dialogs::DialogView*> closed;
+};
+
+// The requests the server saw, as "METHOD /path STATUS".
+Strings Requests(const LocalServerProcess& server) {
+    Strings requests;
+    std::istringstream lines(server.Output());
+    const std::regex request(R"(Z (GET|POST|PUT|PATCH|DELETE) (/\S*) (\d{3}) )");
+    for (std::string line; std::getline(lines, line);) {
+        std::smatch match;
+        if (std::regex_search(line, match, request)) {
+            requests.push_back(match[1].str() + " " + match[2].str() + " " + match[3].str());
+        }
+    }
+    return requests;
+}
+
+class AgainstLocalServer : public StartupRoadTest {
+protected:
+    void Start(std::vector<std::string> faults = {}) {
+        std::vector<std::string> arguments;
+        for (auto& fault : faults) {
+            arguments.push_back("--fault");
+            arguments.push_back(std::move(fault));
+        }
+        server.emplace(std::move(arguments), LocalServerProcess::GameAssets());
+        server->Start();
+        StartupRoadTest::Start(server->Url("/"));
+    }
+
+    std::optional<LocalServerProcess> server;
+};
+
+} // namespace
+
+TEST_F(AgainstLocalServer, TheGameLogsInLoadsAndOpensTheHomeScreen) {
+    Start();
+    ASSERT_TRUE(ReachHome()) << server->Output();
+
+    EXPECT_EQ(states, (Strings{"LogIn", "Loading", "Meta", "Builder"}));
+    EXPECT_EQ(Requests(*server), (Strings{"POST /login 200", "GET /inventory 200"}));
+    EXPECT_EQ(RoadEvents(), (Strings{"SessionStart", "User", "AppLoading", "AppLoaded"}));
+    EXPECT_TRUE(dialogs.empty());
+
+    // What the log-in handed over reached its owners.
+    auto& project = Project();
+    const auto& playerId = project.Resolve<User::UserModel>()->User().Id();
+    ASSERT_TRUE(playerId.has_value());
+    EXPECT_NE(server->Output().find("player " + *playerId), std::string::npos);
+    EXPECT_TRUE(project.Resolve<Network::ApiRequestService>()->Token().has_value());
+    EXPECT_EQ(project.Resolve<Balance::BalanceModel>()->GetCurrencyValue(Balance::CurrencyType::Energy), 100);
+    EXPECT_TRUE(project.Resolve<Scenario::ScenarioServiceHolder>()->Seed().has_value());
+    ASSERT_NE(project.Resolve<Merge::MergeModel>()->Config(), nullptr);
+    EXPECT_EQ(project.Resolve<Merge::MergeModel>()->Config()->Text, "{}");
+    auto books = project.Resolve<Books::IBookModel>();
+    ASSERT_NE(books->ActiveBook(), nullptr);
+    EXPECT_EQ(books->ActiveBook()->Id(), "orchard");
+    EXPECT_EQ(books->Books().size(), 1u) << "the bookshelf is read from \"bookshelfState\"";
+    ASSERT_NE(project.Resolve<Builder::BuilderModel>()->CurrentLocation(), nullptr);
+    EXPECT_EQ(project.Resolve<Builder::BuilderModel>()->CurrentLocation()->Id(), "meadow");
+
+    // The home screen is up, the other lobby screens wait hidden, the loading screen has gone at 100%.
+    auto* home = GameObject::Find("BuilderScreen");
+    ASSERT_NE(home, nullptr);
+    EXPECT_TRUE(home->ActiveInHierarchy());
+    EXPECT_EQ(GameObject::Find("GameScreen"), nullptr) << "inactive screens are not found";
+    auto loading = project.Resolve<LoadingScreen::LoadingScreenService>();
+    EXPECT_FALSE(loading->ActiveType().has_value());
+    EXPECT_TRUE(log.Contains("Load inventory finished"));
+    EXPECT_FALSE(log.Contains("AppLoadFailed"));
+}
+
+// The access token the log-in handed out is refused once: the client refreshes it and the loading goes on.
+TEST_F(AgainstLocalServer, ARefusedTokenDuringTheLoadingIsRefreshedOnceAndTheLoadingGoesOn) {
+    Start({"inventory=status:401,count=1"});
+    ASSERT_TRUE(ReachHome()) << server->Output();
+
+    EXPECT_EQ(states, (Strings{"LogIn", "Loading", "Meta", "Builder"}));
+    EXPECT_EQ(Requests(*server),
+              (Strings{"POST /login 200", "GET /inventory 401", "POST /jwt/refresh 200", "GET /inventory 200"}));
+    EXPECT_EQ(RoadEvents(), (Strings{"SessionStart", "User", "AppLoading", "AppLoaded"}));
+    EXPECT_TRUE(dialogs.empty());
+}
+
+// A load ends in a refresh that keeps failing: the loading reports it, the game restarts once, the player closes the
+// restart dialog, and the second road logs in again and reaches the home screen without a second session.
+TEST_F(AgainstLocalServer, ALoadThatFailsRestartsTheGameOnceAndTheNextRoadReachesHome) {
+    Start({"inventory=status:401,count=1", "jwt/refresh=status:500"});
+    ASSERT_TRUE(ReachHome()) << server->Output();
+
+    EXPECT_EQ(states, (Strings{"LogIn", "Loading", "Bootstrap", "LogIn", "Loading", "Meta", "Builder"}));
+    // The refresh is tried five times before it gives up.
+    EXPECT_EQ(Requests(*server), (Strings{"POST /login 200", "GET /inventory 401", "POST /jwt/refresh 500",
+                                          "POST /jwt/refresh 500", "POST /jwt/refresh 500", "POST /jwt/refresh 500",
+                                          "POST /jwt/refresh 500", "POST /login 200", "GET /inventory 200"}));
+    EXPECT_EQ(RoadEvents(), (Strings{"SessionStart", "User", "AppLoading", "AppLoadFailed", "User", "AppLoading",
+                                     "AppLoaded"}));
+    EXPECT_EQ(dialogs, (Strings{"Ops! Something went wrong..."})) << "one restart dialog with the default texts";
+}
+
+namespace {
+
+// The game against a scripted server, for what the local server never sends.
+class AgainstScriptedServer : public StartupRoadTest {
+protected:
+    static nlohmann::json FullReply() {
+        return {{"playerId", "p-1"},
+                {"token", "access"},
+                {"seed", 7},
+                {"refreshToken", "refresh"},
+                {"mergeConfig", nlohmann::json::object()},
+                {"activeBook", {{"id", "orchard"}, {"mergeScreenAsset", "Screens/Merge"}}},
+                {"books", nlohmann::json::array({{{"id", "ignored"}}})},
+                {"bookshelfState", nlohmann::json::array({{{"id", "orchard"}}, {{"id", "harbour"}}})},
+                {"builderConfig", {{"locations", nlohmann::json::array({{{"id", "meadow"}, {"milestones", nlohmann::json::array()}}})}}},
+                {"builderState", {{"activeLocation", {{"id", "meadow"}}}}},
+                {"balanceConfig", {{"Energy", {{"defaultValue", 10}, {"maxChargeCap", 10}}}}},
+                {"balanceState", {{"updateTime", "2020-01-02T03:04:05.000Z"}, {"currencyStates", nlohmann::json::object()}}}};
+    }
+
+    void Serve(nlohmann::json reply) {
+        server.Script("/login", {{200, reply.dump()}});
+        server.Script("/inventory", {{200, R"({"items": []})"}});
+        Start(server.Url("/"));
+    }
+
+    Platform::Testing::LoopbackHttpServer server;
+};
+
+} // namespace
+
+TEST_F(AgainstScriptedServer, TheLogInSendsTheDeviceInDeclarationOrderAndReadsTheBookshelf) {
+    Serve(FullReply());
+    ASSERT_TRUE(ReachHome());
+
+    const auto requests = server.RequestsTo("/login");
+    ASSERT_EQ(requests.size(), 1u);
+    const auto body = nlohmann::ordered_json::parse(requests[0].body);
+    Strings names;
+    for (const auto& [name, value] : body.items()) {
+        names.push_back(name);
+    }
+    // No advertising id on this device and no id before the first log-in: both are left out.
+    EXPECT_EQ(names, (Strings{"deviceId", "localDeviceId", "platform", "swrveId", "version"}));
+    EXPECT_EQ(body["deviceId"], body["localDeviceId"]) << "no platform device id: the game's own";
+    EXPECT_EQ(body["platform"], "Android");
+
+    auto books = Project().Resolve<Books::IBookModel>();
+    ASSERT_EQ(books->Books().size(), 2u);
+    EXPECT_EQ(books->Books()[1]->Text, R"({"id":"harbour"})");
+    EXPECT_EQ(Project().Resolve<Scenario::ScenarioServiceHolder>()->Seed(), 7);
+    EXPECT_EQ(Project().Resolve<User::UserModel>()->User().Id(), "p-1");
+}
+
+// Without its tokens or the player id the reply is of no use: the log-in fails before handing anything over
+// and the game restarts, instead of carrying on without them.
+class ReplyWithoutMember : public AgainstScriptedServer, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(ReplyWithoutMember, FailsTheLogInAndRestarts) {
+    auto reply = FullReply();
+    reply.erase(GetParam());
+    Serve(reply);
+    ASSERT_TRUE(RunUntil([this] { return !states.empty() && states.back() == "Bootstrap"; }));
+    EXPECT_EQ(states, (Strings{"LogIn", "Bootstrap"}));
+    EXPECT_FALSE(Project().Resolve<Network::ApiRequestService>()->Token().has_value());
+    EXPECT_FALSE(Project().Resolve<User::UserModel>()->User().Id().has_value());
+    EXPECT_EQ(Project().Resolve<Builder::BuilderModel>()->CurrentLocation(), nullptr);
+    EXPECT_TRUE(log.Contains(std::string("The log-in reply has no \"") + GetParam() + "\""));
+}
+
+INSTANTIATE_TEST_SUITE_P(StartupRoad, ReplyWithoutMember, ::testing::Values("token", "refreshToken", "playerId"));
