@@ -1,6 +1,7 @@
 #include "app/HudSetup.h"
 
 #include "app/UiParts.h"
+#include "framework/common/bases/AProjectContextMonoInstaller.h"
 #include "economy/balance/BalanceModel.h"
 #include "economy/balance/BalanceState.h"
 #include "economy/balance/CurrencyConfig.h"
@@ -321,7 +322,10 @@ void AddHudToProjectContext(GameObject& projectContext, GameObject& debug) {
     config.HudRoot = &hudRoot.GetTransform();
     config.SfxCurrencyDeposit = Platform::Audio::SoundGenerator().Pop();
 
-    debug.AddComponent<Hud::HudServiceDebugger>();
+    // The HUD's services exist in production contexts only (a test scene has none).
+    if (Common::AProjectContextMonoInstaller::FindProductionFlag()) {
+        debug.AddComponent<Hud::HudServiceDebugger>();
+    }
 }
 
 void AddLobbyHud(GameObject& parent) {

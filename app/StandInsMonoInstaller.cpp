@@ -5,6 +5,7 @@
 #include "board/scenario/ScenarioServiceHolder.h"
 #include "builder/builder/BuilderRewardStandIn.h"
 #include "economy/inventory/InventoryScenarioHolder.h"
+#include "framework/analytics/IAnalyticsService.h"
 #include "platform/di/DiContainer.h"
 #include "economy/balance/BalanceModel.h"
 #include "economy/inventory/InventoryModel.h"
@@ -15,7 +16,7 @@ namespace Fablegrove::App {
 using namespace Quillmoor::Fablegrove;
 
 void StandInsMonoInstaller::InstallProductionBindings() {
-    Container().Bind<Merge::MergeModel>().To<Merge::MergeModel>().AsSingle();
+    Container().BindInterfacesAndSelfTo<Merge::MergeModel>().AsSingle();
     Container().BindInterfacesAndSelfTo<Merge::MergeServiceHolder>().AsSingle();
     Container().BindInterfacesAndSelfTo<Scenario::ScenarioServiceHolder>().AsSingle();
     Container().BindInterfacesAndSelfTo<Inventory::InventoryScenarioHolder>().AsSingle();

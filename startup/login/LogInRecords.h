@@ -5,7 +5,7 @@
 #include "builder/builder/BuilderState.h"
 #include "economy/balance/BalanceState.h"
 #include "economy/balance/CurrencyConfig.h"
-#include "economy/balance/CurrencyType.h"
+#include "framework/balance/CurrencyType.h"
 #include "platform/json/Json.h"
 #include "quests/books/Book.h"
 

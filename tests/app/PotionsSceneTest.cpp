@@ -89,7 +89,7 @@ std::optional<std::vector<Pour>> Solve(const Field& start) {
     return std::nullopt;
 }
 
-// The game as the player meets it: the start scene, then the potions scene from the debug panel, played
+// The game as the player meets it: a start scene, then the potions scene from the debug panel, played
 // with pointer clicks through the event system on the drawn flasks.
 class PotionsSceneTest : public Platform::Testing::EngineTest {
 protected:
@@ -99,7 +99,7 @@ protected:
         // The shipped rules, from the source tree.
         Platform::Assets::Addressables::Catalogue().SetRootFolder(std::filesystem::path(__FILE__).parent_path() /
                                                                  "../../assets");
-        SceneManager::LoadScene(Fablegrove::App::StartScene);
+        SceneManager::LoadScene(Fablegrove::App::TestStartScene);
         StepFrames(2);
         const auto option = Platform::DebugPanel::DebugPanel::Instance()->FindOption("Potions", "Games");
         if (option) {

@@ -28,6 +28,7 @@
 #include "tests/tools/LocalServerProcess.h"
 
 #include <chrono>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -173,8 +174,9 @@ TEST_F(AgainstLocalServer, TheGameLogsInLoadsAndOpensTheHomeScreen) {
     EXPECT_TRUE(project.Resolve<Network::ApiRequestService>()->Token().has_value());
     EXPECT_EQ(project.Resolve<Balance::BalanceModel>()->GetCurrencyValue(Balance::CurrencyType::Energy), 100);
     EXPECT_TRUE(project.Resolve<Scenario::ScenarioServiceHolder>()->Seed().has_value());
-    ASSERT_NE(project.Resolve<Merge::MergeModel>()->Config(), nullptr);
-    EXPECT_EQ(project.Resolve<Merge::MergeModel>()->Config()->Text, "{}");
+    std::shared_ptr<const Merge::IItemConfig> item;
+    EXPECT_TRUE(project.Resolve<Merge::MergeModel>()->TryGetItemConfig("seed_pouch", item))
+        << "the board configuration of the log-in reached the board";
     auto books = project.Resolve<Books::IBookModel>();
     ASSERT_NE(books->ActiveBook(), nullptr);
     EXPECT_EQ(books->ActiveBook()->Id(), "orchard");
@@ -226,12 +228,18 @@ namespace {
 // The game against a scripted server, for what the local server never sends.
 class AgainstScriptedServer : public StartupRoadTest {
 protected:
+    // The board configuration the game ships: the board refuses one without items or chains.
+    static nlohmann::json ShippedBoardConfig() {
+        std::ifstream file(std::filesystem::path(FG_ASSETS_DIR) / "board/merge_config.json");
+        return nlohmann::json::parse(file);
+    }
+
     static nlohmann::json FullReply() {
         return {{"playerId", "p-1"},
                 {"token", "access"},
                 {"seed", 7},
                 {"refreshToken", "refresh"},
-                {"mergeConfig", nlohmann::json::object()},
+                {"mergeConfig", ShippedBoardConfig()},
                 {"activeBook", {{"id", "orchard"}, {"mergeScreenAsset", "Screens/Merge"}}},
                 {"books", nlohmann::json::array({{{"id", "ignored"}}})},
                 {"bookshelfState", nlohmann::json::array({{{"id", "orchard"}}, {{"id", "harbour"}}})},

@@ -1,5 +1,6 @@
-// What the log-in hands the board and the books: the board configuration, the active book and the
-// bookshelf, read from server/board.json. The server keeps no board or book progress of its own yet, so
+// What the log-in hands the board and the books: the board configuration (board/merge_config.json, the one
+// the game ships, unless server/board.json names its own "mergeConfig"), the active book and the bookshelf,
+// read from server/board.json. The server keeps no board or book progress of its own yet, so
 // every player gets the file's values.
 #include "tools/localserver/resources/Resources.h"
 
@@ -17,15 +18,18 @@ struct BoardData {
     Json bookshelf;
 };
 
-// server/board.json: {"mergeConfig": {...}, "activeBook": {"id", ...}, "bookshelfState": [{"id", ...}]}.
+// server/board.json: {["mergeConfig": {...},] "activeBook": {"id", ...}, "bookshelfState": [{"id", ...}]}.
 BoardData LoadBoardData(const World& world) {
     const auto file = world.Asset("server/board.json");
     const auto json = ReadJsonFile(file);
     if (!json.is_object()) {
         throw DataError(file.string() + ": must hold one JSON object");
     }
-    BoardData data{json.value("mergeConfig", Json::object()), json.value("activeBook", Json()),
-                   json.value("bookshelfState", Json::array())};
+    Json mergeConfig = json.value("mergeConfig", Json());
+    if (mergeConfig.is_null()) {
+        mergeConfig = ReadJsonFile(world.Asset("board/merge_config.json"));
+    }
+    BoardData data{std::move(mergeConfig), json.value("activeBook", Json()), json.value("bookshelfState", Json::array())};
     if (!data.mergeConfig.is_object()) {
         throw DataError(file.string() + ": \"mergeConfig\" must be an object");
     }
