@@ -82,7 +82,10 @@ void DesktopEngagementSdk::OpenLaunchLink(std::string link) {
 }
 
 DesktopEngagementSdk::DesktopEngagementSdk(std::optional<std::string> messagesPath)
-    : _messagesPath(std::move(messagesPath)), _userId(NewUserId()) {}
+    : _messagesPath(std::move(messagesPath)), _userId(NewUserId()) {
+    // The system's permission stands before the library starts.
+    RequestDebugOptions();
+}
 
 DesktopEngagementSdk::~DesktopEngagementSdk() {
     RemoveDebugOptions();

@@ -23,8 +23,8 @@ namespace Platform::Engagement {
 //
 // read at every start from engagement-messages.json in the data folder. Each message is a campaign whose
 // assets are ready; the debug panel's "Engagement SDK" category shows a message, presses its buttons,
-// dismisses it, and opens a push; its "Notifications permitted" row stands for the system's permission
-// to post notifications (on unless switched off there). The link the game was started with arrives as an
+// dismisses it, and opens a push; its "Notifications permitted" row, there from the start, stands for the
+// system's permission to post notifications (on unless switched off there). The link the game was started with arrives as an
 // opened push whose "_sd" is the link's query, once, on the frame after the first start.
 class DesktopEngagementSdk final : public IEngagementSdk {
 public:

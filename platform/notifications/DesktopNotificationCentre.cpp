@@ -77,31 +77,32 @@ std::int32_t DesktopNotificationCentre::SendNotification(const Notification& not
 }
 
 void DesktopNotificationCentre::CancelScheduledNotification(std::int32_t id) {
-    if (RemoveById(_file.Scheduled, id)) {
-        Save();
-        Write(std::string("cancel #") + std::to_string(id));
-    }
+    Forget(_file.Scheduled, id, "cancel");
 }
 
 void DesktopNotificationCentre::CancelAllScheduledNotifications() {
-    Write(std::string("cancel all (") + std::to_string(_file.Scheduled.size()) + " scheduled)");
-    if (!_file.Scheduled.empty()) {
-        _file.Scheduled.clear();
-        Save();
-    }
+    ForgetAll(_file.Scheduled, "cancel all", "scheduled");
 }
 
 void DesktopNotificationCentre::CancelDisplayedNotification(std::int32_t id) {
-    if (RemoveById(_file.Displayed, id)) {
-        Save();
-        Write(std::string("dismiss #") + std::to_string(id));
-    }
+    Forget(_file.Displayed, id, "dismiss");
 }
 
 void DesktopNotificationCentre::CancelAllDisplayedNotifications() {
-    Write(std::string("dismiss all (") + std::to_string(_file.Displayed.size()) + " shown)");
-    if (!_file.Displayed.empty()) {
-        _file.Displayed.clear();
+    ForgetAll(_file.Displayed, "dismiss all", "shown");
+}
+
+void DesktopNotificationCentre::Forget(std::vector<HeldNotification>& list, std::int32_t id, const char* what) {
+    if (RemoveById(list, id)) {
+        Save();
+        Write(std::string(what) + " #" + std::to_string(id));
+    }
+}
+
+void DesktopNotificationCentre::ForgetAll(std::vector<HeldNotification>& list, const char* what, const char* kind) {
+    Write(std::string(what) + " (" + std::to_string(list.size()) + " " + kind + ")");
+    if (!list.empty()) {
+        list.clear();
         Save();
     }
 }

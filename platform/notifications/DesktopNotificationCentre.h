@@ -80,6 +80,9 @@ private:
     void Load();
     void Save();
     void Show(const HeldNotification& notification);
+    // Removes from one of the lists, saving and writing `what` when something went.
+    void Forget(std::vector<HeldNotification>& list, std::int32_t id, const char* what);
+    void ForgetAll(std::vector<HeldNotification>& list, const char* what, const char* kind);
 
     DesktopNotificationOptions _options;
     std::filesystem::path _path;
