@@ -10,15 +10,19 @@
 
 #include "economy/balance/BalanceMonoInstaller.h"
 #include "economy/balance/NotEnoughCurrencyDialogView.h"
+#include "economy/localnotification/LocalNotificationInstaller.h"
 #include "economy/swrve/SwrveMonoInstaller.h"
 #include "flow/consent/ConsentMonoInstaller.h"
 #include "flow/deeplink/DeeplinkInstaller.h"
 #include "flow/environment/EnvironmentConfigDebugger.h"
 #include "flow/kafka/KafkaMonoInstaller.h"
+#include "flow/localnotification/LocalNotificationServiceDebugger.h"
 #include "flow/network/NetworkMonoInstaller.h"
 #include "flow/orchestration/OrchestrationDebugger.h"
 #include "flow/orchestration/OrchestrationMonoInstaller.h"
 #include "flow/orchestration/TriggerStateProxy.h"
+#include "flow/settings/SettingsInstaller.h"
+#include "flow/settings/SettingsView.h"
 #include "flow/singular/SingularMonoInstaller.h"
 #include "flow/swrve/SwrveServiceDebugger.h"
 #include "flow/user/UserInstaller.h"
@@ -30,14 +34,18 @@
 #include "framework/common/bases/CommonMonoInstaller.h"
 #include "framework/common/bases/LoggerDebugger.h"
 #include "framework/common/bases/ProjectContextSettings.h"
+#include "framework/common/ui/ExtendedToggle.h"
 #include "framework/customtime/CustomTimeMonoInstaller.h"
 #include "framework/debugtools/AMonoDebugger.h"
 #include "framework/multitouch/MultiTouchInstaller.h"
 #include "framework/screenlocation/ScreenLocationInstaller.h"
 #include "platform/assets/Addressables.h"
 #include "platform/assets/AssetCatalogue.h"
+#include "platform/assets/AssetPaths.h"
 #include "platform/attribution/DesktopAttributionSdk.h"
 #include "platform/audio/SoundGenerator.h"
+#include "platform/core/Console.h"
+#include "platform/core/FileSystem.h"
 #include "platform/di/Context.h"
 #include "platform/di/Installer.h"
 #include "platform/engagement/DesktopEngagementSdk.h"
@@ -51,6 +59,7 @@
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/Screen.h"
 #include "platform/engine/Templates.h"
+#include "platform/notifications/DesktopNotificationCentre.h"
 #include "platform/render/Image.h"
 #include "platform/render/PlaceholderArt.h"
 #include "platform/render/RectMask.h"
@@ -62,6 +71,7 @@
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/GraphicRaycaster.h"
 #include "platform/ui/ScrollRect.h"
+#include "platform/ui/Toggle.h"
 #include "presentation/audio/AudioMonoInstaller.h"
 #include "presentation/audio/AudioServiceDebugger.h"
 #include "presentation/audio/GameAudioMixer.h"
@@ -70,6 +80,7 @@
 #include "presentation/dialogs/DialogView.h"
 #include "presentation/dialogs/IDialogService.h"
 #include "presentation/dialogs/TweenDialogAnimationView.h"
+#include "presentation/dialogs/YesNoDialogView.h"
 #include "presentation/loadingscreen/LoadingScreenMonoInstaller.h"
 #include "presentation/loadingscreen/LoadingScreenService.h"
 #include "presentation/loadingscreen/LoadingScreenView.h"
@@ -77,6 +88,12 @@
 #include "startup/loading/LoadingMonoInstaller.h"
 #include "startup/login/LogInMonoInstaller.h"
 #include "startup/meta/MetaInstaller.h"
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <system_error>
+#include <utility>
 
 namespace Fablegrove::App {
 
@@ -88,6 +105,51 @@ namespace {
 
 // The screen behind a dialog is dimmed to this.
 constexpr float BackdropAlpha = 0.5f;
+
+struct TextButtonParts {
+    GameObject& object;
+    Platform::Render::Text& label;
+};
+
+// A sliced button with a white label; `onClick`, when given, is what a click does for the button's life.
+TextButtonParts TextButton(GameObject& parent, const std::string& name, Vector2 position, Vector2 size,
+                           const std::string& color, const std::string& text, float fontSize = 48.f,
+                           std::function<void()> onClick = {}) {
+    auto& object = UiObject(name, parent, position, size);
+    SlicedImage(object, Art::Button(color));
+    auto& button = object.AddComponent<Platform::Ui::Button>();
+    if (onClick) {
+        button.OnClick.Subscribe(std::move(onClick)).Detach();
+    }
+    return {object, Label(object, text, fontSize, Color(1.f, 1.f, 1.f))};
+}
+
+// The settings screen the debug panel opens over whatever is shown (the lobby shows its own in its state).
+constexpr const char* SettingsOverlayAddress = "SettingsScreen";
+// The notification definitions, and the manifest a build service may ship beside them.
+constexpr const char* LocalNotificationsPath = "notifications/local-notifications.json";
+constexpr const char* BuildManifestPath = "build-manifest.json";
+
+// A text file shipped under the assets folder, read at once; none when it is missing (a warning when it was
+// expected) or cannot be read.
+std::shared_ptr<const Platform::Assets::TextAsset> ShippedText(const std::string& path, bool expected) {
+    const auto file =
+        Platform::Assets::AssetPaths::ResolveUnder(Platform::Assets::Addressables::Catalogue().RootFolder(), path);
+    std::error_code ec;
+    if (!file || !std::filesystem::exists(*file, ec)) {
+        if (expected) {
+            Platform::Core::Console::Warning("Missing shipped file " + path);
+        }
+        return nullptr;
+    }
+    std::string error;
+    auto text = Platform::Core::ReadWholeFile(*file, error);
+    if (!text) {
+        Platform::Core::Console::Warning("Cannot read " + path + ": " + error);
+        return nullptr;
+    }
+    return std::make_shared<const Platform::Assets::TextAsset>(Platform::Assets::TextAsset{path, std::move(*text)});
+}
 
 // Closes the dialog it belongs to when its button is clicked.
 class CloseDialogButton final : public ComponentT<CloseDialogButton> {
@@ -187,11 +249,15 @@ protected:
     }
 };
 
-// A text dialog, shown through a TView: a backdrop over the whole screen, which dims what is behind and
-// takes every touch meant for it, and a panel with a title, a message and a close button. Opening fades
-// the backdrop in and grows the panel; closing runs it backwards.
-template <class TView>
-std::shared_ptr<GameObject> BuildTextDialog(const std::string& name) {
+// What every dialog template has: a backdrop over the whole screen, which dims what is behind and takes
+// every touch meant for it, and the panel in front of it. Opening fades the backdrop in and grows the
+// panel; closing runs it backwards.
+struct DialogParts {
+    std::shared_ptr<GameObject> root;
+    GameObject* frame = nullptr;
+};
+
+DialogParts BuildDialogFrame(const std::string& name) {
     auto root = GameObject::CreateDetached<RectTransform>(name);
     Stretch(*root);
     root->AddComponent<CanvasGroup>();
@@ -202,21 +268,80 @@ std::shared_ptr<GameObject> BuildTextDialog(const std::string& name) {
     dim.Color = Color::Black().WithAlpha(BackdropAlpha);
     auto& frame = UiObject("Frame", *root, {0.f, 0.f}, {760.f, 560.f});
     SlicedImage(frame, Art::Panel("parchment"));
-    auto& texts = root->AddComponent<Dialogs::DialogTextView>();
-    auto& title = UiObject("Title", frame, {0.f, 190.f}, {680.f, 90.f});
-    texts.TitleLabel = &Label(title, "", 60.f, Color::FromBytes(70, 44, 24));
-    auto& description = UiObject("Description", frame, {0.f, 30.f}, {640.f, 200.f});
-    texts.DescriptionLabel = &Label(description, "", 38.f, Color::FromBytes(60, 60, 60));
-    auto& close = UiObject("Close", frame, {0.f, -180.f}, {360.f, 130.f});
-    SlicedImage(close, Art::Button("blue"));
-    texts.CloseButtonLabel = &Label(close, "", 52.f, Color(1.f, 1.f, 1.f));
-    close.AddComponent<Platform::Ui::Button>();
     auto& animation = root->AddComponent<Dialogs::TweenDialogAnimationView>();
     animation.BgImage = &dim;
     animation.ScaleTransform = &frame.GetTransform();
     animation.ScaleFrom = {0.85f, 0.85f, 1.f};
+    return {std::move(root), &frame};
+}
+
+const Color DialogTitleColor = Color::FromBytes(70, 44, 24);
+const Color DialogTextColor = Color::FromBytes(60, 60, 60);
+
+
+// A text dialog, shown through a TView: a title, a message and a close button.
+template <class TView>
+std::shared_ptr<GameObject> BuildTextDialog(const std::string& name) {
+    auto [root, frame] = BuildDialogFrame(name);
+    auto& texts = root->AddComponent<Dialogs::DialogTextView>();
+    auto& title = UiObject("Title", *frame, {0.f, 190.f}, {680.f, 90.f});
+    texts.TitleLabel = &Label(title, "", 60.f, DialogTitleColor);
+    auto& description = UiObject("Description", *frame, {0.f, 30.f}, {640.f, 200.f});
+    texts.DescriptionLabel = &Label(description, "", 38.f, DialogTextColor);
+    auto close = TextButton(*frame, "Close", {0.f, -180.f}, {360.f, 130.f}, "blue", "");
+    texts.CloseButtonLabel = &close.label;
     auto& view = root->AddComponent<TView>();
-    close.AddComponent<CloseDialogButton>().Dialog = &view;
+    close.object.AddComponent<CloseDialogButton>().Dialog = &view;
+    return root;
+}
+
+// Answers a yes/no question and closes its dialog.
+class AnswerDialogButton final : public ComponentT<AnswerDialogButton> {
+public:
+    Ref<Dialogs::YesNoDialogView> Dialog;
+    bool Confirms = false;
+
+protected:
+    void Awake() override {
+        if (auto* button = GetComponent<Platform::Ui::Button>()) {
+            _click = button->OnClick.Subscribe([this] {
+                if (!Dialog) {
+                    return;
+                }
+                Confirms ? Dialog->OnButtonConfirmClick() : Dialog->OnButtonCancelClick();
+                Dialog->Close();
+            });
+        }
+    }
+
+private:
+    Platform::Engine::PerInstance<Platform::Core::Subscription> _click;
+};
+
+// A question with two answers. Without a title the question is the data's description; with one, the
+// template's own message stays whatever the data says.
+std::shared_ptr<GameObject> BuildYesNoDialog(const std::string& name, const std::string& title = {},
+                                             const std::string& message = {}, const std::string& confirm = "Yes",
+                                             const std::string& cancel = "No") {
+    auto [root, frame] = BuildDialogFrame(name);
+    if (!title.empty()) {
+        auto& titleObject = UiObject("Title", *frame, {0.f, 190.f}, {680.f, 90.f});
+        Label(titleObject, title, 56.f, DialogTitleColor);
+    }
+    auto& description = UiObject("Description", *frame, {0.f, title.empty() ? 70.f : 30.f}, {640.f, 200.f});
+    auto& descriptionLabel = Label(description, message, 38.f, DialogTextColor);
+    auto yes = TextButton(*frame, "Confirm", {165.f, -180.f}, {300.f, 120.f}, "green", confirm);
+    auto no = TextButton(*frame, "Cancel", {-165.f, -180.f}, {300.f, 120.f}, "blue", cancel);
+    auto& view = root->AddComponent<Dialogs::YesNoDialogView>();
+    if (message.empty()) {
+        view.DescriptionLabel = &descriptionLabel;
+    }
+    view.ConfirmLabel = &yes.label;
+    view.CancelLabel = &no.label;
+    auto& confirms = yes.object.AddComponent<AnswerDialogButton>();
+    confirms.Dialog = &view;
+    confirms.Confirms = true;
+    no.object.AddComponent<AnswerDialogButton>().Dialog = &view;
     return root;
 }
 
@@ -243,6 +368,122 @@ std::shared_ptr<GameObject> BuildTransparentLoadingScreen() {
     root->AddComponent<LoadingScreen::LoadingScreenView>();
     return root;
 }
+
+// A box that shows a check while on: the screen toggle of the settings.
+Platform::Ui::Toggle& CheckToggle(GameObject& parent, const std::string& name, Vector2 position) {
+    auto& object = UiObject(name, parent, position, {120.f, 120.f});
+    auto& box = SlicedImage(object, Art::Panel("dark"));
+    auto& toggle = object.AddComponent<Common::ExtendedToggle>();
+    toggle.SetTargetGraphic(&box);
+    toggle.SfxClick = Platform::Audio::SoundGenerator().Click();
+    auto& check = UiObject("Check", object, {0.f, 0.f}, {76.f, 76.f});
+    auto& mark = check.AddComponent<Platform::Render::Image>();
+    mark.Sprite = Art::Circle();
+    mark.Color = Color::FromBytes(96, 186, 86);
+    mark.RaycastTarget = false;
+    toggle.SetGraphic(&mark);
+    toggle.SetIsOnWithoutNotify(true);
+    return toggle;
+}
+
+// The lobby's settings screen: a row each for music, sound and notifications, and the version below them.
+std::shared_ptr<GameObject> BuildSettingsScreen() {
+    auto root = GameObject::CreateDetached<RectTransform>("SettingsScreen");
+    Stretch(*root);
+    auto& background = root->AddComponent<Platform::Render::Image>();
+    background.Sprite = Art::White();
+    background.Color = Color::FromBytes(40, 60, 96);
+    auto& panel = UiObject("Panel", *root, {0.f, 60.f}, {860.f, 920.f});
+    SlicedImage(panel, Art::Panel("parchment"));
+    auto& title = UiObject("Title", panel, {0.f, 350.f}, {760.f, 120.f});
+    Label(title, "<b>Settings</b>", 80.f, DialogTitleColor);
+
+    auto& view = root->AddComponent<Settings::SettingsView>();
+    const std::pair<const char*, Ref<Platform::Ui::Toggle>*> rows[] = {
+        {"Music", &view.MusicToggle}, {"Sound", &view.SoundToggle}, {"Notifications", &view.NotificationsToggle}};
+    float y = 170.f;
+    for (const auto& [name, toggle] : rows) {
+        auto& row = UiObject(name, panel, {0.f, y}, {720.f, 150.f});
+        SlicedImage(row, Art::Panel("light"));
+        auto& caption = UiObject("Caption", row, {-90.f, 0.f}, {480.f, 120.f});
+        Label(caption, name, 56.f, DialogTextColor).Alignment = Platform::Render::TextAlignment::Left;
+        *toggle = &CheckToggle(row, "Toggle", {260.f, 0.f});
+        y -= 190.f;
+    }
+    auto& version = UiObject("Version", panel, {0.f, -385.f}, {720.f, 80.f});
+    Label(version, "Version", 40.f, DialogTextColor).Alignment = Platform::Render::TextAlignment::Left;
+    auto& versionText = Label(version, "", 40.f, DialogTextColor);
+    versionText.Alignment = Platform::Render::TextAlignment::Right;
+    view.TextVersion = &versionText;
+    view.BuildManifest = ShippedText(BuildManifestPath, false);
+    return root;
+}
+
+// Until the lobby shows the settings screen in its own state, the screen opens over whatever is shown,
+// with a button that closes it: from the lobby's Settings button and from the debug panel.
+class SettingsScreenOpener final : public ComponentT<SettingsScreenOpener, DebugTools::AMonoDebugger> {
+public:
+    // Where the screen goes: under the dialogs, so the screen's questions show over it.
+    Ref<Transform> Root;
+
+    std::string OptionCategory() const override { return "Settings"; }
+
+    static void Open() {
+        if (auto* opener = Current()) {
+            opener->ShowSettingsScreen();
+        }
+    }
+
+    void ShowSettingsScreen() {
+        if (_runtime.screen || !Instantiator()) {
+            return;
+        }
+        auto& screen = Instantiator()->InstantiatePrefab(SettingsOverlayAddress, Root.Get());
+        _runtime.screen = &screen;
+        Ref<SettingsScreenOpener> self(*this);
+        TextButton(screen, "Close", {0.f, -560.f}, {400.f, 140.f}, "blue", "Close", 60.f, [self] {
+            if (self) {
+                self->HideSettingsScreen();
+            }
+        });
+    }
+
+    void HideSettingsScreen() {
+        if (auto* screen = _runtime.screen.Get()) {
+            Destroy(*screen);
+        }
+        _runtime.screen = nullptr;
+    }
+
+protected:
+    void Awake() override {
+        AMonoDebugger::Awake();
+        Current() = this;
+    }
+    void Start() override {
+        AMonoDebugger::Start();
+        AddOption(&SettingsScreenOpener::ShowSettingsScreen, "Show settings screen");
+        AddOption(&SettingsScreenOpener::HideSettingsScreen, "Hide settings screen", 1);
+    }
+    void OnDestroy() override {
+        if (Current() == this) {
+            Current() = nullptr;
+        }
+        AMonoDebugger::OnDestroy();
+    }
+
+private:
+    struct Runtime {
+        Ref<GameObject> screen;
+    };
+    // The opener of the project context, while there is one.
+    static SettingsScreenOpener*& Current() {
+        static SettingsScreenOpener* current = nullptr;
+        return current;
+    }
+
+    PerInstance<Runtime> _runtime;
+};
 
 // Runs the pause installer with the pause service of the context's own object: a component's references
 // follow the context when its template is copied, a plain installer's would still name the template's.
@@ -284,6 +525,14 @@ std::shared_ptr<GameObject> BuildProjectContext() {
     root->AddComponent<Swrve::SwrveMonoInstaller>().SdkTemplate = [] {
         return std::make_shared<Platform::Engagement::DesktopEngagementSdk>();
     };
+    root->AddComponent<Settings::SettingsInstaller>();
+    auto& notifications = root->AddComponent<LocalNotification::LocalNotificationInstaller>();
+    notifications.NotificationsJson = ShippedText(LocalNotificationsPath, true);
+    notifications.CentreTemplate = [] {
+        Platform::Notifications::DesktopNotificationOptions options;
+        options.ApplicationName = "Fablegrove";
+        return std::make_shared<Platform::Notifications::DesktopNotificationCentre>(std::move(options));
+    };
     root->AddComponent<ScreenLocation::ScreenLocationInstaller>();
     // The states of the start-up road; the lobby's is in the main scene.
     root->AddComponent<Bootstrap::BootstrapMonoInstaller>();
@@ -293,7 +542,10 @@ std::shared_ptr<GameObject> BuildProjectContext() {
     auto& ui = GameObject::Create<RectTransform>("ProjectCanvas", *root);
     ui.AddComponent<Canvas>().SetSortingOrder(100);
     ui.AddComponent<Platform::Ui::GraphicRaycaster>();
-    // Each root covers the screen, so a dialog's backdrop does too.
+    // Each root covers the screen, so a dialog's backdrop does too. Screens opened over the scene go
+    // under the dialogs.
+    auto& screenRoot = GameObject::Create<RectTransform>("ScreenRoot", ui);
+    Stretch(screenRoot);
     auto& topRoot = GameObject::Create<RectTransform>("TopRoot", ui);
     Stretch(topRoot);
     auto& overlayRoot = GameObject::Create<RectTransform>("TopOverlayRoot", ui);
@@ -319,6 +571,8 @@ std::shared_ptr<GameObject> BuildProjectContext() {
         debug.AddComponent<Swrve::SwrveServiceDebugger>();
         // Created with the project context, before the log-in: a tester's chosen game server holds from the start.
         debug.AddComponent<Environment::EnvironmentConfigDebugger>();
+        debug.AddComponent<LocalNotification::LocalNotificationServiceDebugger>();
+        debug.AddComponent<SettingsScreenOpener>().Root = &screenRoot.GetTransform();
     }
     AddHudToProjectContext(*root, debug);
     debug.AddComponent<GameScenesDebugger>();
@@ -384,32 +638,20 @@ void BuildTestStartScene(Scene&) {
     scroll.SetViewport(&Rect(viewport));
     scroll.SetContent(&Rect(content));
 
-    auto& play = UiObject("PlayGame", panel, {0.f, -220.f}, {520.f, 170.f});
-    SlicedImage(play, Art::Button("green"));
-    Label(play, "Play", 72.f, Color(1.f, 1.f, 1.f));
-    auto& button = play.AddComponent<Platform::Ui::Button>();
-    button.OnClick
-        .Subscribe([actionsRef] {
-            if (actionsRef) {
-                actionsRef->Play();
-            }
-        })
-        .Detach();
+    auto& play = TextButton(panel, "PlayGame", {0.f, -220.f}, {520.f, 170.f}, "green", "Play", 72.f, [actionsRef] {
+                     if (actionsRef) {
+                         actionsRef->Play();
+                     }
+                 }).object;
     Platform::Tween::Tweens::Scale(play.GetTransform(), 1.06f, 0.8f)
         ->SetEase(Platform::Tween::Ease::InOutSine)
         ->SetLoops(-1, Platform::Tween::LoopType::Yoyo);
 
-    auto& news = UiObject("News", canvas, {0.f, -700.f}, {300.f, 120.f});
-    SlicedImage(news, Art::Button("blue"));
-    Label(news, "News", 48.f, Color(1.f, 1.f, 1.f));
-    news.AddComponent<Platform::Ui::Button>()
-        .OnClick
-        .Subscribe([actionsRef] {
-            if (actionsRef) {
-                actionsRef->ShowNews();
-            }
-        })
-        .Detach();
+    TextButton(canvas, "News", {0.f, -700.f}, {300.f, 120.f}, "blue", "News", 48.f, [actionsRef] {
+        if (actionsRef) {
+            actionsRef->ShowNews();
+        }
+    });
 
     // Along the panel's bottom, inside its rim.
     auto& hint = GameObject::Create<RectTransform>("Hint", panel);
@@ -542,9 +784,20 @@ void RegisterTemplatesAndScenes() {
         texts->CloseButtonLabel->Value = "OK";
         return root;
     });
+    Templates::Register(Dialogs::DialogMonoInstaller::YesNoDialogAddress,
+                        [] { return BuildYesNoDialog(Dialogs::DialogMonoInstaller::YesNoDialogAddress); });
+    Templates::Register(Settings::SettingsView::EnableNotificationsDialogAddress, [] {
+        return BuildYesNoDialog(Settings::SettingsView::EnableNotificationsDialogAddress, "Notifications are off",
+                                "The system does not let Fablegrove send notifications. Allow them in the settings?",
+                                "Settings", "Not now");
+    });
+    Templates::Register(SettingsOverlayAddress, &BuildSettingsScreen);
     Templates::Register("LoadingScreen", &BuildLoadingScreen);
     Templates::Register("TransparentLoadingScreen", &BuildTransparentLoadingScreen);
-    Platform::Assets::Addressables::Catalogue().RegisterEngineTemplate("InfoDialog", "InfoDialog");
+    for (const char* address : {"InfoDialog", Dialogs::DialogMonoInstaller::YesNoDialogAddress,
+                                Settings::SettingsView::EnableNotificationsDialogAddress, SettingsOverlayAddress}) {
+        Platform::Assets::Addressables::Catalogue().RegisterEngineTemplate(address, address);
+    }
     Platform::Assets::Addressables::Catalogue().RegisterEngineTemplate(
         Balance::NotEnoughCurrencyDialogView::DialogAddress, Balance::NotEnoughCurrencyDialogView::DialogAddress);
     auto& catalogue = Platform::Assets::Addressables::Catalogue();
@@ -558,7 +811,17 @@ void RegisterTemplatesAndScenes() {
                                       {"Settings", &Proxy::ShowSettings}});
          }},
         {GameScreenAddress, [] { return BuildLobbyScreen("GameScreen", "Mini-games", {{"Back", &Proxy::PlayBuilder}}); }},
-        {SettingsScreenAddress, [] { return BuildLobbyScreen("SettingsScreen", "Settings", {{"Back", &Proxy::PlayBuilder}}); }},
+        {SettingsScreenAddress,
+         [] {
+             // The settings screen in the lobby's own state, with the way back to the home screen.
+             auto root = BuildSettingsScreen();
+             auto& proxy = root->AddComponent<Orchestration::TriggerStateProxy>();
+             auto back = TextButton(*root, "Back", {0.f, -560.f}, {400.f, 140.f}, "blue", "Back", 60.f);
+             auto& click = back.object.AddComponent<LobbyButton>();
+             click.Proxy = &proxy;
+             click.Action = &Proxy::PlayBuilder;
+             return root;
+         }},
         {MergeScreenAddress, [] { return BuildLobbyScreen("MergeScreen", "Board", {{"Back", &Proxy::PlayBuilder}}); }},
     };
     for (const auto& [address, build] : lobbyScreens) {

@@ -34,6 +34,7 @@ set(FG_LAYERS
   "platform/audio:        platform/engine"
   "platform/engagement:   platform/engine platform/json platform/debugpanel platform/net"
   "platform/attribution:  platform/core platform/json"
+  "platform/notifications: platform/engine platform/json"
   "framework:             platform"
   "presentation:          framework"
   "flow:                  presentation"

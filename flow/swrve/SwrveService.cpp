@@ -136,6 +136,10 @@ void SwrveService::SendUserUpdate(const SwrvePayload& attributes) {
     _sdk->UserUpdate(attributes);
 }
 
+bool SwrveService::AreNotificationsPermitted() const {
+    return _sdk->AreNotificationsPermitted();
+}
+
 void SwrveService::OnResourcesUpdatedCallback() {
     if (!_waitForCampaigns || !_cancelCampaigns || _cancelCampaigns->IsCancellationRequested()) {
         return;

@@ -63,6 +63,8 @@ public:
     void Identify(const std::string& userId);
     void SendCustomEvent(const std::string& eventName, const std::optional<SwrvePayload>& payload) override;
     void SendUserUpdate(const SwrvePayload& attributes);
+    // Whether the system lets the game post notifications, as the library reports it.
+    bool AreNotificationsPermitted() const;
 
     // Called by the library.
     void OnResourcesUpdatedCallback();

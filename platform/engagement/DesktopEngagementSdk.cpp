@@ -82,7 +82,10 @@ void DesktopEngagementSdk::OpenLaunchLink(std::string link) {
 }
 
 DesktopEngagementSdk::DesktopEngagementSdk(std::optional<std::string> messagesPath)
-    : _messagesPath(std::move(messagesPath)), _userId(NewUserId()) {}
+    : _messagesPath(std::move(messagesPath)), _userId(NewUserId()) {
+    // The system's permission stands before the library starts.
+    RequestDebugOptions();
+}
 
 DesktopEngagementSdk::~DesktopEngagementSdk() {
     RemoveDebugOptions();
@@ -207,6 +210,13 @@ void DesktopEngagementSdk::OpenPush(const std::string& name) {
     }
 }
 
+void DesktopEngagementSdk::SetNotificationsPermitted(bool permitted) {
+    if (permitted != _notificationsPermitted) {
+        _notificationsPermitted = permitted;
+        Write(std::string("notifications ") + (permitted ? "permitted" : "not permitted") + " by the system");
+    }
+}
+
 void DesktopEngagementSdk::LoadMessages() {
     const auto path =
         _messagesPath.value_or(Engine::Application::PersistentDataPath() + "/" + MessagesFileName);
@@ -245,13 +255,18 @@ void DesktopEngagementSdk::RebuildDebugOptions() {
         return;
     }
     using DebugPanel::OptionDefinition;
-    auto add = [&](std::string name, OptionDefinition::Action action) {
-        auto option = OptionDefinition::FromAction(std::move(name), DebugCategory, std::move(action),
-                                                   static_cast<int>(_options.size()));
+    auto keep = [&](DebugPanel::DebugPanel::OptionPtr option) {
         if (panel->AddOption(option)) {
             _options.push_back(std::move(option));
         }
     };
+    auto add = [&](std::string name, OptionDefinition::Action action) {
+        keep(OptionDefinition::FromAction(std::move(name), DebugCategory, std::move(action),
+                                          static_cast<int>(_options.size())));
+    };
+    keep(OptionDefinition::FromBool(
+        "Notifications permitted", DebugCategory, [this] { return _notificationsPermitted; },
+        [this](bool permitted) { SetNotificationsPermitted(permitted); }, static_cast<int>(_options.size())));
     if (_shown) {
         for (std::size_t i = 0; i < _shown->Buttons.size(); ++i) {
             add("Press " + _shown->Buttons[i].Label, [this, i] { PressButton(i); });

@@ -23,8 +23,9 @@ namespace Platform::Engagement {
 //
 // read at every start from engagement-messages.json in the data folder. Each message is a campaign whose
 // assets are ready; the debug panel's "Engagement SDK" category shows a message, presses its buttons,
-// dismisses it, and opens a push. The link the game was started with arrives as an opened push whose "_sd"
-// is the link's query, once, on the frame after the first start.
+// dismisses it, and opens a push; its "Notifications permitted" row, there from the start, stands for the
+// system's permission to post notifications (on unless switched off there). The link the game was started with arrives as an
+// opened push whose "_sd" is the link's query, once, on the frame after the first start.
 class DesktopEngagementSdk final : public IEngagementSdk {
 public:
     static constexpr const char* MessagesFileName = "engagement-messages.json";
@@ -48,6 +49,8 @@ public:
     void UserUpdate(const Parameters& attributes) override;
     std::vector<std::shared_ptr<const ICampaign>> Campaigns() const override;
     Parameters QueryParameters(std::string_view query) const override { return ParseQuery(query); }
+    bool AreNotificationsPermitted() const override { return _notificationsPermitted; }
+    void SetNotificationsPermitted(bool permitted);
 
     // What the debug panel's rows do.
     void ShowMessage(const std::string& name);
@@ -77,6 +80,7 @@ private:
     std::vector<InAppMessageFormat> _messages;
     std::vector<std::shared_ptr<Push>> _pushes;
     std::optional<InAppMessageFormat> _shown;
+    bool _notificationsPermitted = true;
     std::vector<DebugPanel::DebugPanel::OptionPtr> _options;
     bool _optionsPending = false;
     // Last: a callback still waiting for its frame is dropped before the rest goes.

@@ -104,6 +104,8 @@ public:
     virtual std::vector<std::shared_ptr<const ICampaign>> Campaigns() const = 0;
     // The parameters of a deeplink query text.
     virtual Parameters QueryParameters(std::string_view query) const = 0;
+    // Whether the operating system lets the game post notifications.
+    virtual bool AreNotificationsPermitted() const = 0;
 };
 
 // "a=1&b=two%20words" into {a: 1, b: two words}: pairs split at '&', names and values percent-decoded

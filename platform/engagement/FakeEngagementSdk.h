@@ -53,6 +53,7 @@ public:
         return {campaigns.begin(), campaigns.end()};
     }
     Parameters QueryParameters(std::string_view query) const override { return ParseQuery(query); }
+    bool AreNotificationsPermitted() const override { return notificationsPermitted; }
 
     // The library's side.
     void UpdateResources() const {
@@ -94,6 +95,7 @@ public:
     std::vector<std::pair<std::string, Parameters>> events;
     std::vector<Parameters> userUpdates;
     std::vector<std::shared_ptr<Campaign>> campaigns;
+    bool notificationsPermitted = true;
 };
 
 } // namespace Platform::Engagement

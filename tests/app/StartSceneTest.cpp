@@ -8,9 +8,13 @@
 #include "framework/screenlocation/IScreenLocationService.h"
 #include "platform/engine/Application.h"
 #include "presentation/audio/AudioServiceDebugger.h"
+#include "flow/localnotification/LocalNotificationModel.h"
+#include "flow/localnotification/LocalNotificationService.h"
+#include "flow/settings/SettingsView.h"
 #include "flow/swrve/SwrveService.h"
 #include "framework/analytics/IAnalyticsService.h"
 #include "framework/analytics/IAnalyticsTracer.h"
+#include "framework/common/extensions/VersionTools.h"
 #include "framework/common/storage/LocalStorage.h"
 #include "platform/assets/Addressables.h"
 #include "platform/di/Context.h"
@@ -42,6 +46,9 @@ namespace {
 class StartSceneTest : public Platform::Testing::EngineTest {
 protected:
     StartSceneTest() {
+        // The files the game ships, from the source tree.
+        Platform::Assets::Addressables::Catalogue().SetRootFolder(std::filesystem::path(__FILE__).parent_path() /
+                                                                  "../../assets");
         Fablegrove::App::RegisterTemplatesAndScenes();
         SceneManager::LoadScene(Fablegrove::App::TestStartScene);
     }
@@ -165,6 +172,46 @@ TEST_F(StartSceneTest, ThePlayButtonLeadsToTheLobby) {
     StepFrames(2);
     EXPECT_EQ(SceneManager::ActiveScene().Name(), Fablegrove::App::TestLobbyScene);
     EXPECT_NE(GameObject::Find("Lobby"), nullptr);
+}
+
+namespace {
+Vector2 Centre(const GameObject& object) {
+    const auto corners = object.GetRectTransform()->GetWorldCorners();
+    return {(corners[0].x + corners[2].x) / 2.f, (corners[0].y + corners[2].y) / 2.f};
+}
+} // namespace
+
+TEST_F(StartSceneTest, TheLobbysSettingsButtonOpensTheSettingsScreenUntilItsCloseButton) {
+    auto input = std::make_shared<Platform::Ui::ScriptedPointerInput>();
+    Platform::Ui::EventSystem::Current()->SetInput(input);
+    StepFrames(2);
+    input->Click(Centre(*GameObject::Find("PlayGame")));
+    // The loading screen on the way to the lobby takes the touches until it has gone.
+    StepFrames(60);
+    Platform::Ui::EventSystem::Current()->SetInput(input);
+    auto* settings = GameObject::Find("Settings");
+    ASSERT_NE(settings, nullptr) << "the lobby's button";
+    input->Click(Centre(*settings));
+    StepFrames(2);
+    auto* screen = FindObjectOfType<Quillmoor::Fablegrove::Settings::SettingsView>();
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(screen->TextVersion->Value, Quillmoor::Fablegrove::Common::VersionTools::MajorMinorPatchVersions());
+    EXPECT_TRUE(screen->MusicToggle->IsOn());
+    EXPECT_TRUE(screen->NotificationsToggle->IsOn());
+
+    input->Click(Centre(screen->GetGameObject().GetTransform().Find("Close")->GetGameObject()));
+    StepFrames(2);
+    EXPECT_EQ(FindObjectOfType<Quillmoor::Fablegrove::Settings::SettingsView>(), nullptr);
+}
+
+TEST_F(StartSceneTest, TheShippedNotificationTextsReachTheGame) {
+    StepFrames(2);
+    auto& project = contexts.ProjectContainer();
+    auto load = project.Resolve<Quillmoor::Fablegrove::LocalNotification::LocalNotificationService>()->GetDataAsync();
+    ASSERT_TRUE(load.IsCompletedSuccessfully());
+    Quillmoor::Fablegrove::LocalNotification::LocalNotification energy;
+    EXPECT_TRUE(project.Resolve<Quillmoor::Fablegrove::LocalNotification::LocalNotificationModel>()->TryGetNotification(
+        "EnergyIsFull", energy));
 }
 
 namespace {

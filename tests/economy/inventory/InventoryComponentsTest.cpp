@@ -11,7 +11,6 @@
 #include "framework/common/bases/ProjectContextSettings.h"
 #include "framework/common/storage/DefaultJsonSerializer.h"
 #include "framework/common/storage/LocalStorage.h"
-#include "framework/customtime/CustomTimeMonoInstaller.h"
 #include "platform/debugpanel/DebugPanel.h"
 #include "platform/di/Context.h"
 #include "platform/di/DiContainer.h"
@@ -20,6 +19,7 @@
 #include "presentation/dialogs/DialogMonoInstaller.h"
 #include "tests/board/merge/MergeTestSupport.h"
 #include "tests/economy/inventory/InventoryFakes.h"
+#include "tests/flow/network/FeatureInstallers.h"
 #include "tests/framework/common/bases/ProjectContextTest.h"
 #include "tests/framework/fakes/FakeAnalyticsService.h"
 #include "tests/framework/fakes/FakeGameClock.h"
@@ -132,12 +132,7 @@ protected:
     InventoryInstallerTest() {
         RegisterProjectContext([](GameObject& root, Platform::Di::ProjectContext& context) {
             context.Installers.push_back(std::make_shared<FakeBoardInstaller>());
-            root.AddComponent<Common::CommonMonoInstaller>();
-            root.AddComponent<Analytics::AnalyticsMonoInstaller>();
-            root.AddComponent<CustomTime::CustomTimeMonoInstaller>();
-            root.AddComponent<Orchestration::OrchestrationMonoInstaller>();
-            root.AddComponent<Dialogs::DialogMonoInstaller>();
-            root.AddComponent<Network::NetworkMonoInstaller>();
+            Network::Testing::AddFeatureFoundations(root);
             root.AddComponent<InventoryInstaller>();
         });
     }

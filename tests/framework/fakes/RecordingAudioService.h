@@ -3,6 +3,7 @@
 #include "platform/audio/AudioClip.h"
 #include "framework/audio/IAudioService.h"
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -10,8 +11,9 @@
 namespace Quillmoor::Fablegrove::Testing {
 
 // Records the one-shots by clip name, and the tracked sounds and sequences in `sounds` (a sequence as the
-// names of its clips joined by " then "); everything else is silent. With a journal, each one-shot is also
-// written there as "sound:<name>", so a test can see it among its other events.
+// names of its clips joined by " then "), and keeps a mute switch per channel; everything else is silent.
+// With a journal, each one-shot is also written there as "sound:<name>", so a test can see it among its
+// other events.
 class RecordingAudioService final : public Audio::IAudioService {
 public:
     explicit RecordingAudioService(std::vector<std::string>* journal = nullptr) : _journal(journal) {}
@@ -33,12 +35,18 @@ public:
         }
         return names;
     }
+    std::map<Audio::AudioChannel, bool> muted;
+    // Every ToggleMute, in order.
+    std::vector<Audio::AudioChannel> muteToggles;
 
     std::shared_ptr<Platform::Audio::AudioMixerGroup> GetAudioMixerGroup(Audio::AudioChannel) override {
         return nullptr;
     }
-    bool IsMute(Audio::AudioChannel) override { return false; }
-    void ToggleMute(Audio::AudioChannel) override {}
+    bool IsMute(Audio::AudioChannel channel) override { return muted[channel]; }
+    void ToggleMute(Audio::AudioChannel channel) override {
+        muted[channel] = !muted[channel];
+        muteToggles.push_back(channel);
+    }
     void PlayOneShot(Audio::AudioClipPtr clip) override {
         oneShots.push_back(clip->Name());
         if (_journal) {

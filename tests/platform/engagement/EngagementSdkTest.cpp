@@ -1,4 +1,5 @@
 #include "platform/attribution/DesktopAttributionSdk.h"
+#include "platform/debugpanel/DebugPanel.h"
 #include "platform/engagement/DesktopEngagementSdk.h"
 #include "platform/json/JsonBinding.h"
 #include "tests/support/EngineFixture.h"
@@ -121,6 +122,23 @@ TEST_F(DesktopEngagementSdkTest, MessagesAndPushesFromTheFileReachTheListeners) 
     // A listener that is gone hears nothing.
     listener.reset();
     sdk.OpenPush("Refill");
+}
+
+TEST_F(DesktopEngagementSdkTest, TheDebugPanelStandsForTheSystemsPermissionToNotifyFromTheStart) {
+    DebugPanel::DebugPanel::Create();
+    {
+        DesktopEngagementSdk sdk;
+        EXPECT_TRUE(sdk.AreNotificationsPermitted());
+        Step();
+        const auto option =
+            DebugPanel::DebugPanel::Instance()->FindOption("Notifications permitted", DesktopEngagementSdk::DebugCategory);
+        ASSERT_NE(option, nullptr) << "before the library starts";
+        EXPECT_TRUE(option->TrySetValue(DebugPanel::OptionValue(false)));
+        EXPECT_FALSE(sdk.AreNotificationsPermitted());
+        EXPECT_TRUE(log.Contains("notifications not permitted by the system"));
+    }
+    EXPECT_EQ(DebugPanel::DebugPanel::Instance()->OptionCount(), 0u) << "the rows go with the library";
+    DebugPanel::DebugPanel::Destroy();
 }
 
 TEST(DesktopAttributionSdkTest, TheKeyAndTheSecretAreNeverWritten) {
