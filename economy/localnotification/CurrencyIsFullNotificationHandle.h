@@ -1,7 +1,7 @@
 #pragma once
 
 #include "economy/balance/BalanceModel.h"
-#include "economy/balance/CurrencyType.h"
+#include "framework/balance/CurrencyType.h"
 #include "flow/localnotification/ALocalNotificationHandle.h"
 #include "framework/common/storage/ILocalStorage.h"
 #include "framework/customtime/API/IGameClock.h"

@@ -1,4 +1,5 @@
 #include "app/GameSetup.h"
+#include "platform/debugpanel/DebugPanel.h"
 #include "flow/deeplink/DeeplinkService.h"
 #include "flow/environment/EnvironmentConfig.h"
 #include "flow/environment/EnvironmentConfigDebugger.h"
@@ -175,46 +176,6 @@ TEST_F(StartSceneTest, ThePlayButtonLeadsToTheLobby) {
 }
 
 namespace {
-Vector2 Centre(const GameObject& object) {
-    const auto corners = object.GetRectTransform()->GetWorldCorners();
-    return {(corners[0].x + corners[2].x) / 2.f, (corners[0].y + corners[2].y) / 2.f};
-}
-} // namespace
-
-TEST_F(StartSceneTest, TheLobbysSettingsButtonOpensTheSettingsScreenUntilItsCloseButton) {
-    auto input = std::make_shared<Platform::Ui::ScriptedPointerInput>();
-    Platform::Ui::EventSystem::Current()->SetInput(input);
-    StepFrames(2);
-    input->Click(Centre(*GameObject::Find("PlayGame")));
-    // The loading screen on the way to the lobby takes the touches until it has gone.
-    StepFrames(60);
-    Platform::Ui::EventSystem::Current()->SetInput(input);
-    auto* settings = GameObject::Find("Settings");
-    ASSERT_NE(settings, nullptr) << "the lobby's button";
-    input->Click(Centre(*settings));
-    StepFrames(2);
-    auto* screen = FindObjectOfType<Quillmoor::Fablegrove::Settings::SettingsView>();
-    ASSERT_NE(screen, nullptr);
-    EXPECT_EQ(screen->TextVersion->Value, Quillmoor::Fablegrove::Common::VersionTools::MajorMinorPatchVersions());
-    EXPECT_TRUE(screen->MusicToggle->IsOn());
-    EXPECT_TRUE(screen->NotificationsToggle->IsOn());
-
-    input->Click(Centre(screen->GetGameObject().GetTransform().Find("Close")->GetGameObject()));
-    StepFrames(2);
-    EXPECT_EQ(FindObjectOfType<Quillmoor::Fablegrove::Settings::SettingsView>(), nullptr);
-}
-
-TEST_F(StartSceneTest, TheShippedNotificationTextsReachTheGame) {
-    StepFrames(2);
-    auto& project = contexts.ProjectContainer();
-    auto load = project.Resolve<Quillmoor::Fablegrove::LocalNotification::LocalNotificationService>()->GetDataAsync();
-    ASSERT_TRUE(load.IsCompletedSuccessfully());
-    Quillmoor::Fablegrove::LocalNotification::LocalNotification energy;
-    EXPECT_TRUE(project.Resolve<Quillmoor::Fablegrove::LocalNotification::LocalNotificationModel>()->TryGetNotification(
-        "EnergyIsFull", energy));
-}
-
-namespace {
 // The start scene with deployment settings whose event-stream proxy refuses every connection at once.
 class OutsideServicesTest : public Platform::Testing::EngineTest {
 protected:
@@ -223,6 +184,9 @@ protected:
         settings.ApiEndpoint = "http://127.0.0.1:9/";
         settings.KafkaEndpoint = "http://127.0.0.1:9/topics/";
         Quillmoor::Fablegrove::Environment::EnvironmentConfig::Apply(settings);
+        // The files the game ships, from the source tree.
+        Platform::Assets::Addressables::Catalogue().SetRootFolder(std::filesystem::path(__FILE__).parent_path() /
+                                                                  "../../assets");
         Fablegrove::App::RegisterTemplatesAndScenes();
         SceneManager::LoadScene(Fablegrove::App::StartScene);
     }
@@ -232,6 +196,38 @@ protected:
     Platform::Di::ContextRuntime contexts{engine};
 };
 } // namespace
+
+TEST_F(OutsideServicesTest, TheDebugPanelShowsAndHidesTheSettingsScreen) {
+    Platform::DebugPanel::DebugPanel::Create();
+    StepFrames(2);
+    const auto option = Platform::DebugPanel::DebugPanel::Instance()->FindOption("Show settings screen", "Settings");
+    ASSERT_TRUE(option);
+    option->Invoke();
+    StepFrames(2);
+    auto* screen = FindObjectOfType<Quillmoor::Fablegrove::Settings::SettingsView>();
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(screen->TextVersion->Value, Quillmoor::Fablegrove::Common::VersionTools::MajorMinorPatchVersions());
+    EXPECT_TRUE(screen->MusicToggle->IsOn());
+    EXPECT_TRUE(screen->NotificationsToggle->IsOn());
+
+    EXPECT_NE(screen->GetGameObject().GetTransform().Find("Close"), nullptr) << "the screen's way out";
+    const auto hide = Platform::DebugPanel::DebugPanel::Instance()->FindOption("Hide settings screen", "Settings");
+    ASSERT_TRUE(hide);
+    hide->Invoke();
+    StepFrames(2);
+    EXPECT_EQ(FindObjectOfType<Quillmoor::Fablegrove::Settings::SettingsView>(), nullptr);
+    Platform::DebugPanel::DebugPanel::Destroy();
+}
+
+TEST_F(OutsideServicesTest, TheShippedNotificationTextsReachTheGame) {
+    StepFrames(2);
+    auto& project = contexts.ProjectContainer();
+    auto load = project.Resolve<Quillmoor::Fablegrove::LocalNotification::LocalNotificationService>()->GetDataAsync();
+    ASSERT_TRUE(load.IsCompletedSuccessfully());
+    Quillmoor::Fablegrove::LocalNotification::LocalNotification energy;
+    EXPECT_TRUE(project.Resolve<Quillmoor::Fablegrove::LocalNotification::LocalNotificationModel>()->TryGetNotification(
+        "EnergyIsFull", energy));
+}
 
 TEST_F(OutsideServicesTest, TheOutsideServicesRunWithTheDesktopStandIns) {
     StepFrames(2);

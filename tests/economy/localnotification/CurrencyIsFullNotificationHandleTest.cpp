@@ -1,7 +1,7 @@
 #include "economy/localnotification/CurrencyIsFullNotificationHandle.h"
 
 #include "economy/balance/BalanceModel.h"
-#include "economy/balance/CurrencyType.h"
+#include "framework/balance/CurrencyType.h"
 #include "platform/engine/Application.h"
 #include "platform/json/JsonBinding.h"
 #include "tests/economy/balance/BalanceTestSupport.h"
