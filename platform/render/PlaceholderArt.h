@@ -25,6 +25,8 @@ namespace Platform::Render::PlaceholderArt {
 //   art/nav/<screen>               white navigation glyph, tintable: a house, a flag, a gear (home, adventure,
 //                                  settings)
 //   art/effect/sparkle             a soft four-pointed glow, for things landing
+//   art/bar/track                  the sunken groove of a progress bar, nine-sliced
+//   art/bar/fill                   the filled part of a progress bar, white with a shine, nine-sliced, tintable
 
 enum class ItemShape { Circle, Square, Diamond, Triangle, Hexagon, Star };
 enum class Currency { Energy, Hard, Star, Token, Dust };
@@ -54,6 +56,8 @@ std::shared_ptr<const Sprite> Item(ItemShape shape, int tier);
 std::shared_ptr<const Sprite> CurrencyIcon(Currency currency);
 std::shared_ptr<const Sprite> NavigationIcon(Navigation navigation);
 std::shared_ptr<const Sprite> Sparkle();
+std::shared_ptr<const Sprite> BarTrack();
+std::shared_ptr<const Sprite> BarFill();
 
 // The sprite for any address above, or null when the address is not one of them.
 std::shared_ptr<const Sprite> Find(std::string_view address);
