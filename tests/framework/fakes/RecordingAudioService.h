@@ -9,7 +9,8 @@
 
 namespace Quillmoor::Fablegrove::Testing {
 
-// Records the one-shots by clip name and the tracked sounds with their tokens; everything else is silent.
+// Records the one-shots by clip name, the tracked sounds with their tokens and the stops; everything else is
+// silent.
 // With a journal, each one-shot is also written there as "sound:<name>", so a test can see it among its other
 // events.
 class RecordingAudioService final : public Audio::IAudioService {
@@ -25,6 +26,8 @@ public:
 
     std::vector<std::string> oneShots;
     std::vector<TrackedSound> sounds;
+    // The clips StopSound was asked to stop, by name.
+    std::vector<std::string> stopped;
 
     std::shared_ptr<Platform::Audio::AudioMixerGroup> GetAudioMixerGroup(Audio::AudioChannel) override {
         return nullptr;
@@ -48,7 +51,7 @@ public:
                                                    std::vector<Audio::AudioClipPtr>) override {
         return Platform::Tasks::CompletedTask();
     }
-    void StopSound(Audio::AudioClipPtr) override {}
+    void StopSound(Audio::AudioClipPtr clip) override { stopped.push_back(clip ? clip->Name() : std::string()); }
     void PlayMusic(Audio::AudioClipPtr, Platform::Tasks::CancellationToken) override {}
     void PauseMusic() override {}
     void UnPauseMusic() override {}
