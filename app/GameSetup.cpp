@@ -1,6 +1,7 @@
 #include "app/GameSetup.h"
 
 #include "app/HudSetup.h"
+#include "app/PanelSetup.h"
 #include "app/UiParts.h"
 #include "economy/balance/BalanceMonoInstaller.h"
 #include "economy/balance/NotEnoughCurrencyDialogView.h"
@@ -291,6 +292,7 @@ std::shared_ptr<GameObject> BuildProjectContext() {
     // Created with the project context, before the log-in: a tester's chosen game server holds from the start.
     debug.AddComponent<Environment::EnvironmentConfigDebugger>();
     AddHudToProjectContext(*root, debug);
+    AddPanelsToProjectContext(*root);
     return root;
 }
 
@@ -417,6 +419,7 @@ void BuildStartScene(Scene&) {
 void BuildMainScene(Scene&) {
     auto& canvas = BuildStage(Color::FromBytes(40, 60, 96));
     AddLobbyHud(canvas);
+    AddLobbyPanels(canvas);
     auto& panel = UiObject("Lobby", canvas, {0.f, 0.f}, {820.f, 500.f});
     SlicedImage(panel, Art::Panel("light"));
     auto& text = UiObject("Message", panel, {0.f, 110.f}, {760.f, 160.f});

@@ -3,6 +3,8 @@
 #include "economy/hud/BottomHudView.h"
 #include "economy/hud/HudCurrencyView.h"
 #include "economy/hud/HudService.h"
+#include "economy/panels/DustPanelView.h"
+#include "economy/panels/StarPanelView.h"
 #include "platform/assets/Addressables.h"
 #include "platform/debugpanel/DebugPanel.h"
 #include "platform/di/Context.h"
@@ -10,9 +12,11 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/render/Text.h"
+#include "platform/ui/Slider.h"
 #include "tests/support/EngineFixture.h"
 #include "tests/support/TempDataFolder.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
@@ -89,6 +93,29 @@ TEST_F(LobbyHudTest, TheDebugOptionGrantsAndTheCounterCountsUpAsTheIconsLand) {
     EXPECT_EQ(shown.back(), "165");
     EXPECT_GT(shown.size(), 5u) << "the amount arrives icon by icon";
     EXPECT_TRUE(hud->IsSyncActive());
+}
+
+TEST_F(LobbyHudTest, TheLobbyShowsTheStarAndDustPanelsAndDustFlyingInFillsTheBarIntoAStar) {
+    auto* dust = FindObjectOfType<Panels::DustPanelView>();
+    ASSERT_NE(dust, nullptr);
+    const auto stars = FindObjectsOfType<Panels::StarPanelView>();
+    ASSERT_EQ(stars.size(), 2u) << "the star panel and the dust panel's stars";
+    for (const auto* panel : stars) {
+        EXPECT_EQ(panel->TextStar->Value, "2");
+    }
+    EXPECT_EQ(dust->TextDust->Value, "80/100");
+
+    // 45 dust on 80 at 100 a star: the bar fills, one star comes, 25 are left.
+    Platform::DebugPanel::DebugPanel::Instance()->FindOption("Grant Dust", "Hud")->Invoke();
+    float fullest = 0.f;
+    for (int i = 0; i < 600 && (dust->IsAnimating() || !hud->IsSyncActive() || i < 10); ++i) {
+        Step();
+        fullest = std::max(fullest, dust->ProgressDust->Value());
+    }
+    EXPECT_FLOAT_EQ(fullest, 1.f);
+    EXPECT_FALSE(dust->IsAnimating());
+    EXPECT_EQ(dust->TextStar->Value, "3");
+    EXPECT_EQ(dust->TextDust->Value, "25/100");
 }
 
 } // namespace
