@@ -31,7 +31,7 @@ using Panels::DustPanelView;
 namespace {
 
 const Color StarInk = Color::FromBytes(255, 226, 120);
-const Color DustInk = Color::FromBytes(214, 232, 255);
+const Color DustInk = Color::FromBytes(255, 255, 255);
 
 // Binds the tutorial's stand-in until the tutorial steps exist.
 class PanelServicesInstaller final : public ComponentT<PanelServicesInstaller, Platform::Di::MonoInstaller> {
@@ -104,7 +104,7 @@ void AddDustPanel(GameObject& parent) {
     Stretch(fillArea);
     auto& fill = GameObject::Create<RectTransform>("Fill", fillArea);
     Stretch(fill);
-    SlicedImage(fill, Art::BarFill()).Color = Color::FromBytes(120, 178, 255);
+    SlicedImage(fill, Art::BarFill()).Color = Color::FromBytes(64, 132, 232);
     auto& slider = bar.AddComponent<Platform::Ui::Slider>();
     slider.SetFillRect(&Rect(fill));
     // Shows the dust; the player does not drag it.

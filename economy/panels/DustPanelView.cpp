@@ -173,6 +173,11 @@ Task<> DustPanelView::PlaySequenceAsync(bool animated, CancellationToken token) 
             auto progress = Scope().Start(&DustPanelView::PlayDustProgressAsync, this, from, to, token);
             co_await progress;
             UpdateState(currencyType, animated);
+            // A star played after the dust (or a roll over a change shown at once) leaves the bar off the
+            // HUD's dust: one more round shows what is left.
+            if (queue.empty() && _runtime.dustValue != Value(CurrencyType::Dust)) {
+                queue.push_back(CurrencyType::Dust);
+            }
         }
         if (SfxDustAwarded && AudioService()) {
             AudioService()->StopSound(SfxDustAwarded);

@@ -354,6 +354,18 @@ TEST_F(PanelsTest, DustReachingTheRateFillsTheBarThenShowsTheStarThenTheRest) {
     EXPECT_EQ(audio->sounds.size(), 1u) << "one sequence for both";
 }
 
+TEST_F(PanelsTest, AStarQueuedBehindTheDustStillEndsOnTheDustThatIsLeft) {
+    auto& panel = MakeDustPanel();
+    hud->AdjustCurrencyValue(CurrencyType::Dust, 5);
+    Step();
+    // The dust is queued already: the star goes behind it, the dust change after the star joins the dust.
+    hud->AdjustCurrencyValue(CurrencyType::Dust, 50);
+    PlayOut(panel);
+    EXPECT_EQ(panel.TextStar->Value, "3");
+    EXPECT_EQ(panel.TextDust->Value, "35/100");
+    EXPECT_FLOAT_EQ(panel.ProgressDust->Value(), 0.35f);
+}
+
 TEST_F(PanelsTest, ChangesThatAreNotPlayedAreShownAtOnce) {
     auto& panel = MakeDustPanel();
     // Stars going down, even when animated: shown at once, with the star sound.
