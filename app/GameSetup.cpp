@@ -1,6 +1,7 @@
 #include "app/GameSetup.h"
 
 #include "app/HudSetup.h"
+#include "app/PanelSetup.h"
 #include "app/UiParts.h"
 #include "app/PotionsScene.h"
 #include "app/SceneParts.h"
@@ -576,6 +577,7 @@ std::shared_ptr<GameObject> BuildProjectContext() {
     }
     AddHudToProjectContext(*root, debug);
     debug.AddComponent<GameScenesDebugger>();
+    AddPanelsToProjectContext(*root);
     return root;
 }
 
@@ -805,10 +807,12 @@ void RegisterTemplatesAndScenes() {
     const std::vector<std::pair<std::string, std::shared_ptr<GameObject> (*)()>> lobbyScreens = {
         {BuilderScreenAddress,
          [] {
-             return BuildLobbyScreen("BuilderScreen", "Home",
-                                     {{"Board", &Proxy::PlayMergeField},
-                                      {"Games", &Proxy::ShowGames},
-                                      {"Settings", &Proxy::ShowSettings}});
+             auto root = BuildLobbyScreen("BuilderScreen", "Home",
+                                          {{"Board", &Proxy::PlayMergeField},
+                                           {"Games", &Proxy::ShowGames},
+                                           {"Settings", &Proxy::ShowSettings}});
+             AddLobbyPanels(*root);
+             return root;
          }},
         {GameScreenAddress, [] { return BuildLobbyScreen("GameScreen", "Mini-games", {{"Back", &Proxy::PlayBuilder}}); }},
         {SettingsScreenAddress,

@@ -637,6 +637,37 @@ std::shared_ptr<const Sprite> MakeFlaskPart(const std::string& name, FlaskPart p
     return nullptr;
 }
 
+// A progress bar's parts share one pill, so the fill sits flush in the groove.
+constexpr int BarWidth = 96;
+constexpr int BarHeight = 40;
+constexpr float BarRadius = 18.f;
+
+Shape BarShape(float inset) {
+    const Vector2 centre{BarWidth / 2.f, BarHeight / 2.f};
+    return RoundedBoxShape(centre, {BarWidth / 2.f - 1.f - inset, BarHeight / 2.f - 1.f - inset}, BarRadius - inset);
+}
+
+std::shared_ptr<const Sprite> MakeBarTrack(const std::string& name) {
+    Raster raster(BarWidth, BarHeight);
+    raster.Fill(BarShape(0.f), Color::FromBytes(28, 30, 48));
+    raster.Fill(BarShape(3.f), Color::FromBytes(52, 58, 86));
+    // A shadow along the top edge makes the groove look sunken.
+    raster.Fill(RoundedBoxShape({BarWidth / 2.f, 9.f}, {BarWidth / 2.f - 8.f, 3.f}, 3.f), Color(0.f, 0.f, 0.f, 0.3f));
+    return raster.ToSprite(name, BarRadius + 2.f);
+}
+
+std::shared_ptr<const Sprite> MakeBarFill(const std::string& name) {
+    Raster raster(BarWidth, BarHeight);
+    // Grey below white: a tint keeps the shading.
+    raster.Fill(BarShape(3.f), Color(0.72f, 0.72f, 0.72f, 1.f));
+    raster.Fill(RoundedBoxShape({BarWidth / 2.f, BarHeight / 2.f - 3.f}, {BarWidth / 2.f - 6.f, BarHeight / 2.f - 9.f},
+                                BarRadius - 8.f),
+                Color::White());
+    raster.Fill(RoundedBoxShape({BarWidth / 2.f, 11.f}, {BarWidth / 2.f - 14.f, 2.5f}, 2.5f),
+                Color::White().WithAlpha(0.8f));
+    return raster.ToSprite(name, BarRadius + 2.f);
+}
+
 } // namespace
 
 std::string_view ShapeName(ItemShape shape) {
@@ -773,6 +804,14 @@ std::shared_ptr<const Sprite> Flask(FlaskPart part) {
     return Cached(address, [&] { return MakeFlaskPart(address, part); });
 }
 
+std::shared_ptr<const Sprite> BarTrack() {
+    return Cached("art/bar/track", [] { return MakeBarTrack("art/bar/track"); });
+}
+
+std::shared_ptr<const Sprite> BarFill() {
+    return Cached("art/bar/fill", [] { return MakeBarFill("art/bar/fill"); });
+}
+
 std::shared_ptr<const Sprite> Find(std::string_view address) {
     const auto take = [&address](std::string_view prefix) {
         if (address.substr(0, prefix.size()) != prefix) {
@@ -814,6 +853,12 @@ std::shared_ptr<const Sprite> Find(std::string_view address) {
             }
         }
         return nullptr;
+    }
+    if (address == "art/bar/track") {
+        return BarTrack();
+    }
+    if (address == "art/bar/fill") {
+        return BarFill();
     }
     const auto slash = address.find('/', address.find('/', address.find('/') + 1) + 1);
     if (slash == std::string_view::npos) {
@@ -863,6 +908,8 @@ std::vector<std::string> StandardAddresses(int maxTier) {
     for (const auto* part : FlaskPartNames) {
         addresses.push_back("art/flask/" + std::string(part));
     }
+    addresses.emplace_back("art/bar/track");
+    addresses.emplace_back("art/bar/fill");
     return addresses;
 }
 

@@ -29,6 +29,8 @@ namespace Platform::Render::PlaceholderArt {
 //                                  layers of potion inside it (bottom and upper ones), the surface line, the
 //                                  pouring stream and the cork; the white parts are tinted, and each part's
 //                                  pivot and size (FlaskPixelsPerUnit) make them fit one another
+//   art/bar/track                  the sunken groove of a progress bar, nine-sliced
+//   art/bar/fill                   the filled part of a progress bar, white with a shine, nine-sliced, tintable
 
 enum class ItemShape { Circle, Square, Diamond, Triangle, Hexagon, Star };
 enum class Currency { Energy, Hard, Star, Token, Dust };
@@ -58,6 +60,8 @@ std::shared_ptr<const Sprite> Item(ItemShape shape, int tier);
 std::shared_ptr<const Sprite> CurrencyIcon(Currency currency);
 std::shared_ptr<const Sprite> NavigationIcon(Navigation navigation);
 std::shared_ptr<const Sprite> Sparkle();
+std::shared_ptr<const Sprite> BarTrack();
+std::shared_ptr<const Sprite> BarFill();
 
 enum class FlaskPart { Glass, BottomLayer, Layer, Line, Stream, Cork };
 std::string_view FlaskPartName(FlaskPart part);

@@ -6,16 +6,21 @@
 #include "builder/builder/BuilderModel.h"
 #include "builder/builder/ILocation.h"
 #include "economy/balance/BalanceModel.h"
+#include "economy/panels/DustPanelView.h"
+#include "economy/panels/StarPanelView.h"
 #include "flow/environment/EnvironmentConfig.h"
 #include "flow/network/ApiRequestService.h"
 #include "flow/orchestration/IOrchestrationModel.h"
 #include "flow/user/UserModel.h"
 #include "framework/common/extensions/ExpBackoffTools.h"
+#include "platform/debugpanel/DebugPanel.h"
 #include "platform/di/Context.h"
 #include "platform/di/DiContainer.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/json/EnumNames.h"
+#include "platform/render/Text.h"
+#include "platform/ui/Slider.h"
 #include "platform/net/Reachability.h"
 #include "presentation/dialogs/DialogTextView.h"
 #include "presentation/dialogs/DialogView.h"
@@ -193,6 +198,38 @@ TEST_F(AgainstLocalServer, TheGameLogsInLoadsAndOpensTheHomeScreen) {
     EXPECT_FALSE(loading->ActiveType().has_value());
     EXPECT_TRUE(log.Contains("Load inventory finished"));
     EXPECT_FALSE(log.Contains("AppLoadFailed"));
+}
+
+// The home screen carries the star and dust panels; dust flying in fills the bar, and a full bar turns into a
+// star.
+TEST_F(AgainstLocalServer, TheHomeScreenShowsTheStarAndDustPanelsAndFullDustTurnsIntoAStar) {
+    Platform::DebugPanel::DebugPanel::Create();
+    struct Panel {
+        ~Panel() { Platform::DebugPanel::DebugPanel::Destroy(); }
+    } panel;
+    Start();
+    ASSERT_TRUE(ReachHome()) << server->Output();
+    StepFrames(2);
+    auto* dust = Platform::Engine::FindObjectOfType<Panels::DustPanelView>();
+    ASSERT_NE(dust, nullptr);
+    const auto stars = Platform::Engine::FindObjectsOfType<Panels::StarPanelView>();
+    ASSERT_EQ(stars.size(), 2u) << "the star panel and the dust panel's stars";
+    for (const auto* star : stars) {
+        EXPECT_EQ(star->TextStar->Value, "0");
+    }
+    EXPECT_EQ(dust->TextDust->Value, "0/100");
+
+    // 120 dust at 100 a star: the bar fills, one star comes, 20 are left.
+    auto& debug = *Platform::DebugPanel::DebugPanel::Instance();
+    ASSERT_TRUE(debug.FindOption("Grant amount", "Hud")->TrySetValue(120));
+    debug.FindOption("Grant Dust", "Hud")->Invoke();
+    float fullest = 0.f;
+    ASSERT_TRUE(RunUntil([&] {
+        fullest = std::max(fullest, dust->ProgressDust->Value());
+        return !dust->IsAnimating() && dust->TextDust->Value == "20/100";
+    }));
+    EXPECT_FLOAT_EQ(fullest, 1.f);
+    EXPECT_EQ(dust->TextStar->Value, "1");
 }
 
 // The access token the log-in handed out is refused once: the client refreshes it and the loading goes on.

@@ -218,6 +218,9 @@ protected:
 
     Platform::Di::DiContainer& Project() { return runtime->ProjectContainer(); }
 
+    // What a fixture built on this one binds besides.
+    virtual void InstallExtraBindings(Platform::Di::DiContainer&) {}
+
     // Energy 45 (refilling every two minutes up to 100, the last unit at Start), Hard 5, Star 2, Token 0,
     // Dust 80 at 100 per star; the clock's last tick at Start.
     void LogIn() {
@@ -293,6 +296,7 @@ private:
             container.BindInterfacesTo<Network::HttpRequestService>().AsSingle();
             container.BindInterfacesAndSelfTo<Balance::BalanceModel>().AsSingle();
             container.BindInterfacesAndSelfTo<Balance::BalanceService>().AsSingle();
+            _test.InstallExtraBindings(container);
         }
 
     private:

@@ -10,10 +10,10 @@
 
 namespace Quillmoor::Fablegrove::Testing {
 
-// Records the one-shots by clip name, and the tracked sounds and sequences in `sounds` (a sequence as the
-// names of its clips joined by " then "), and keeps a mute switch per channel; everything else is silent.
-// With a journal, each one-shot is also written there as "sound:<name>", so a test can see it among its
-// other events.
+// Records the one-shots by clip name, the tracked sounds and sequences in `sounds` (a sequence as the names
+// of its clips joined by " then ") and the stops, and keeps a mute switch per channel; everything else is
+// silent. With a journal, each one-shot is also written there as "sound:<name>", so a test can see it among
+// its other events.
 class RecordingAudioService final : public Audio::IAudioService {
 public:
     explicit RecordingAudioService(std::vector<std::string>* journal = nullptr) : _journal(journal) {}
@@ -27,6 +27,8 @@ public:
 
     std::vector<std::string> oneShots;
     std::vector<TrackedSound> sounds;
+    // The clips StopSound was asked to stop, by name.
+    std::vector<std::string> stopped;
 
     std::vector<std::string> SoundNames() const {
         std::vector<std::string> names;
@@ -71,7 +73,7 @@ public:
                                                    std::vector<Audio::AudioClipPtr>) override {
         return Platform::Tasks::CompletedTask();
     }
-    void StopSound(Audio::AudioClipPtr) override {}
+    void StopSound(Audio::AudioClipPtr clip) override { stopped.push_back(clip ? clip->Name() : std::string()); }
     void PlayMusic(Audio::AudioClipPtr, Platform::Tasks::CancellationToken) override {}
     void PauseMusic() override {}
     void UnPauseMusic() override {}

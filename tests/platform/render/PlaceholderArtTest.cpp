@@ -37,7 +37,8 @@ TEST(PlaceholderArtTest, RefusesAddressesItCannotDraw) {
     for (const char* address :
          {"art/item/blob/1", "art/item/circle/0", "art/item/circle/100", "art/item/circle/01", "art/item/circle/x",
           "art/item/circle", "art/panel/nope", "art/button/", "art/currency/gold", "art/nav/shop", "art/effect/smoke",
-          "art/icon/blue/", "art/icon/blue/ABCD", "art/icon/nocolor/A", "art/icon/blue/#", "art/flask/", "art/flask/lid", "sprites/item", ""}) {
+          "art/bar/knob", "art/icon/blue/", "art/icon/blue/ABCD", "art/icon/nocolor/A", "art/icon/blue/#", "art/flask/",
+          "art/flask/lid", "sprites/item", ""}) {
         EXPECT_EQ(Art::Find(address), nullptr) << address;
     }
 }
@@ -108,6 +109,17 @@ TEST(PlaceholderArtTest, ShapesAreOpaqueInsideClearOutsideAndSlicedWhereTheyStre
     EXPECT_EQ(PixelAt(*panel, 0, 0)[3], 0) << "rounded corner";
     EXPECT_EQ(PixelAt(*panel, 48, 48), (std::array<int, 4>{250, 246, 236, 255})) << "fill";
     EXPECT_EQ(PixelAt(*panel, 48, 3), (std::array<int, 4>{170, 150, 120, 255})) << "border";
+
+    // The fill sits inside the groove's dark rim; both stretch between their rounded ends.
+    const auto track = Art::BarTrack();
+    const auto fill = Art::BarFill();
+    EXPECT_EQ(fill->SourceTexture->Width, track->SourceTexture->Width);
+    EXPECT_EQ(fill->SourceTexture->Height, track->SourceTexture->Height);
+    EXPECT_GT(track->BorderLeft, 0.f);
+    EXPECT_LT(track->BorderLeft + track->BorderRight, static_cast<float>(track->SourceTexture->Width));
+    EXPECT_EQ(PixelAt(*track, 48, 1)[3], 255);
+    EXPECT_EQ(PixelAt(*fill, 48, 1)[3], 0);
+    EXPECT_EQ(PixelAt(*fill, 48, 20)[3], 255);
 
     const auto frame = Art::Panel("frame");
     EXPECT_EQ(PixelAt(*frame, 48, 48)[3], 0) << "a frame is only its border";

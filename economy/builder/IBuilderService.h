@@ -1,6 +1,6 @@
 #pragma once
 
-#include "builder/builder/BuilderMode.h"
+#include "economy/builder/BuilderMode.h"
 #include "platform/core/Event.h"
 #include "platform/tasks/CancellationToken.h"
 #include "platform/tasks/Task.h"

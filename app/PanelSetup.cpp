@@ -1,0 +1,144 @@
+#include "app/PanelSetup.h"
+
+#include "app/UiParts.h"
+#include "economy/panels/DustPanelView.h"
+#include "economy/panels/StarPanelView.h"
+#include "economy/tutorial/NullTutorialService.h"
+#include "platform/anim/Animator.h"
+#include "platform/anim/AnimatorController.h"
+#include "platform/audio/SoundGenerator.h"
+#include "platform/di/DiContainer.h"
+#include "platform/di/Installer.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Math.h"
+#include "platform/engine/RectTransform.h"
+#include "platform/render/Image.h"
+#include "platform/render/PlaceholderArt.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Slider.h"
+
+#include <cmath>
+#include <memory>
+#include <string>
+
+namespace Fablegrove::App {
+
+using namespace Quillmoor::Fablegrove;
+using namespace Platform::Engine;
+namespace Art = Platform::Render::PlaceholderArt;
+using Panels::DustPanelView;
+
+namespace {
+
+const Color StarInk = Color::FromBytes(255, 226, 120);
+const Color DustInk = Color::FromBytes(255, 255, 255);
+
+// Binds the tutorial's stand-in until the tutorial steps exist.
+class PanelServicesInstaller final : public ComponentT<PanelServicesInstaller, Platform::Di::MonoInstaller> {
+public:
+    void InstallBindings() override { Container().BindInterfacesTo<Tutorial::NullTutorialService>().AsSingle(); }
+};
+
+Platform::Render::Image& AddImage(GameObject& object, std::shared_ptr<const Platform::Render::Sprite> sprite) {
+    auto& image = object.AddComponent<Platform::Render::Image>();
+    image.Sprite = std::move(sprite);
+    image.RaycastTarget = false;
+    return image;
+}
+
+// A swell out and back over a state's time.
+float Swell(float t, float amount) {
+    return 1.f + amount * std::sin(t * Mathf::Pi);
+}
+
+// Idle, and a state per trigger that plays once and goes back to idle; each sample scales the object.
+std::shared_ptr<const Platform::Anim::AnimatorController>
+PulseController(const std::string& name, std::initializer_list<std::pair<const char*, float>> triggers, float length) {
+    auto builder = Platform::Anim::AnimatorController::Builder(name);
+    for (const auto& [trigger, amount] : triggers) {
+        builder.Trigger(trigger);
+    }
+    builder.State("Idle", 1.f, true).Sample([](Platform::Anim::Animator& animator, float) {
+        animator.GetTransform().SetLocalScale(Vector3::One());
+    });
+    for (const auto& [trigger, amount] : triggers) {
+        builder.State(trigger, length).Sample([swell = amount](Platform::Anim::Animator& animator, float t) {
+            const float scale = Swell(t, swell);
+            animator.GetTransform().SetLocalScale({scale, scale, 1.f});
+        });
+    }
+    for (const auto& [trigger, amount] : triggers) {
+        builder.AnyStateTransition(trigger, true).If(trigger);
+        builder.Transition(trigger, "Idle").AfterExitTime(1.f);
+    }
+    return builder.Build();
+}
+
+// The star count with the star icon on a plate; the whole plate is the button.
+Panels::StarPanelView& BuildStars(Panels::StarPanelView& panel, GameObject& plate) {
+    auto& background = SlicedImage(plate, Art::Button("blue"));
+    background.RaycastTarget = true;
+    panel.ButtonStar = &plate.AddComponent<Platform::Ui::Button>();
+    AddImage(UiObject("Icon", plate, {-62.f, 4.f}, {92.f, 92.f}), Art::CurrencyIcon(Art::Currency::Star));
+    auto& count = UiObject("Count", plate, {40.f, 4.f}, {120.f, 70.f});
+    panel.TextStar = &Label(count, "", 52.f, StarInk);
+    return panel;
+}
+
+void AddStarPanel(GameObject& parent) {
+    auto& root = UiObject("StarPanel", parent, {0.f, 340.f}, {280.f, 120.f});
+    BuildStars(root.AddComponent<Panels::StarPanelView>(), root);
+}
+
+// The stars on the left, then the dust bar with its counter, the dust icon at the bar's end where flying
+// dust lands.
+void AddDustPanel(GameObject& parent) {
+    auto& root = UiObject("DustPanel", parent, {0.f, -640.f}, {820.f, 160.f});
+    SlicedImage(root, Art::Panel("dark"));
+    auto& panel = root.AddComponent<DustPanelView>();
+    BuildStars(panel, UiObject("Stars", root, {-252.f, 0.f}, {260.f, 116.f}));
+
+    auto& bar = UiObject("Bar", root, {78.f, 0.f}, {360.f, 56.f});
+    SlicedImage(bar, Art::BarTrack());
+    auto& fillArea = GameObject::Create<RectTransform>("FillArea", bar);
+    Stretch(fillArea);
+    auto& fill = GameObject::Create<RectTransform>("Fill", fillArea);
+    Stretch(fill);
+    SlicedImage(fill, Art::BarFill()).Color = Color::FromBytes(64, 132, 232);
+    auto& slider = bar.AddComponent<Platform::Ui::Slider>();
+    slider.SetFillRect(&Rect(fill));
+    // Shows the dust; the player does not drag it.
+    slider.SetTransition(Platform::Ui::SelectableTransition::None);
+    slider.SetInteractable(false);
+    panel.ProgressDust = &slider;
+    panel.AnimatorProgress = &bar.AddComponent<Platform::Anim::Animator>(
+        PulseController("DustBar", {{DustPanelView::CollectTrigger, 0.06f}}, DustPanelView::RollUpTime));
+
+    auto& counter = UiObject("Counter", bar, {0.f, 0.f}, {340.f, 56.f});
+    panel.TextDust = &Label(counter, "", 36.f, DustInk);
+    panel.AnimatorDustText = &counter.AddComponent<Platform::Anim::Animator>(
+        PulseController("DustCounter", {{DustPanelView::CollectTrigger, 0.2f}}, 0.3f));
+
+    auto& icon = UiObject("DustIcon", root, {318.f, 0.f}, {110.f, 110.f});
+    AddImage(icon, Art::CurrencyIcon(Art::Currency::Dust));
+    panel.AnimatorDustIcon = &icon.AddComponent<Platform::Anim::Animator>(PulseController(
+        "DustIcon", {{DustPanelView::DustToStarTrigger, 0.3f}, {DustPanelView::StarToDustTrigger, -0.15f}}, 0.25f));
+    panel.OriginDust = &icon.GetTransform();
+
+    const Platform::Audio::SoundGenerator sounds;
+    panel.SfxDustAwarded = sounds.Whoosh();
+    panel.SfxStarAwarded = sounds.Chime();
+}
+
+} // namespace
+
+void AddPanelsToProjectContext(GameObject& projectContext) {
+    projectContext.AddComponent<PanelServicesInstaller>();
+}
+
+void AddLobbyPanels(GameObject& parent) {
+    AddDustPanel(parent);
+    AddStarPanel(parent);
+}
+
+} // namespace Fablegrove::App

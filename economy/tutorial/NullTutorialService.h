@@ -1,0 +1,18 @@
+#pragma once
+
+#include "economy/tutorial/ITutorialService.h"
+#include "platform/di/Types.h"
+
+namespace Quillmoor::Fablegrove::Tutorial {
+
+// The tutorial until its steps exist: nothing is ever shown, so nothing needs completing.
+class NullTutorialService final : public ITutorialService {
+public:
+    using Interfaces = Platform::Di::Types<ITutorialService>;
+
+    bool TryShowStep(TutorialType) override { return false; }
+    bool IsStepVisible(TutorialType) const override { return false; }
+    void CompleteStep(TutorialType) override {}
+};
+
+} // namespace Quillmoor::Fablegrove::Tutorial
