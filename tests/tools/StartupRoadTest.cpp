@@ -6,6 +6,7 @@
 #include "builder/builder/BuilderModel.h"
 #include "builder/builder/ILocation.h"
 #include "economy/balance/BalanceModel.h"
+#include "economy/hud/HudService.h"
 #include "economy/panels/DustPanelView.h"
 #include "economy/panels/StarPanelView.h"
 #include "flow/environment/EnvironmentConfig.h"
@@ -13,6 +14,7 @@
 #include "flow/orchestration/IOrchestrationModel.h"
 #include "flow/user/UserModel.h"
 #include "framework/common/extensions/ExpBackoffTools.h"
+#include "platform/assets/Addressables.h"
 #include "platform/debugpanel/DebugPanel.h"
 #include "platform/di/Context.h"
 #include "platform/di/DiContainer.h"
@@ -58,6 +60,8 @@ protected:
     StartupRoadTest() {
         Platform::Net::SetInternetReachabilityOverride(Platform::Net::NetworkReachability::ReachableViaLocalAreaNetwork);
         Common::ExpBackoffTools::SetJitterSource([](int, int) { return 0; });
+        // The assets the build carries, wherever the test runs from.
+        Platform::Assets::Addressables::Catalogue().SetRootFolder(FG_BUILD_ASSETS_DIR);
     }
     ~StartupRoadTest() override {
         Common::ExpBackoffTools::SetJitterSource({});
@@ -209,6 +213,18 @@ TEST_F(AgainstLocalServer, TheHomeScreenShowsTheStarAndDustPanelsAndFullDustTurn
     } panel;
     Start();
     ASSERT_TRUE(ReachHome()) << server->Output();
+    // The HUD shows changes as they come once the lobby has loaded it.
+    auto hud = Project().Resolve<Hud::HudService>();
+    ASSERT_TRUE(RunUntil([&] { return hud->BottomHudInstance() && hud->IsSyncActive(); }))
+        << "bottom " << (hud->BottomHudInstance() != nullptr) << " sync " << hud->IsSyncActive() << "\n"
+        << [&] {
+               std::string all;
+               for (const auto& [level, text] : log.Lines()) {
+                   all += text;
+                   all += '\n';
+               }
+               return all;
+           }();
     StepFrames(2);
     auto* dust = Platform::Engine::FindObjectOfType<Panels::DustPanelView>();
     ASSERT_NE(dust, nullptr);
