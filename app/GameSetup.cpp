@@ -1,6 +1,7 @@
 #include "app/GameSetup.h"
 
 #include "app/HudSetup.h"
+#include "app/RewardSetup.h"
 #include "app/UiParts.h"
 #include "economy/balance/BalanceMonoInstaller.h"
 #include "economy/balance/NotEnoughCurrencyDialogView.h"
@@ -291,6 +292,7 @@ std::shared_ptr<GameObject> BuildProjectContext() {
     // Created with the project context, before the log-in: a tester's chosen game server holds from the start.
     debug.AddComponent<Environment::EnvironmentConfigDebugger>();
     AddHudToProjectContext(*root, debug);
+    AddRewardsToProjectContext(*root, debug);
     return root;
 }
 
@@ -442,6 +444,7 @@ void RegisterArt() {
 void RegisterTemplatesAndScenes() {
     RegisterArt();
     RegisterHudTemplates();
+    RegisterRewardTemplates();
     Templates::Register("InfoDialog", [] { return BuildTextDialog<Dialogs::DialogView>("InfoDialog"); });
     Templates::Register(Balance::NotEnoughCurrencyDialogView::DialogAddress, [] {
         auto root = BuildTextDialog<Balance::NotEnoughCurrencyDialogView>("NotEnoughCurrencyDialog");

@@ -10,6 +10,11 @@ void ItemValueView::SetData(std::shared_ptr<const IItemValue> item) {
 void ItemValueView::UpdateState() {
     const std::shared_ptr<const IItemValue> item = _item;
     SetData(item ? item->Id() : std::string());
+    ShowCount();
+}
+
+void ItemValueView::ShowCount() {
+    const std::shared_ptr<const IItemValue> item = _item;
     const auto count = item ? item->Count() : 0;
     if (auto* text = CountText.Get()) {
         text->Value = std::to_string(count);

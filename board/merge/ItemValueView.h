@@ -29,6 +29,8 @@ public:
     virtual void SetData(std::shared_ptr<const IItemValue> item);
     // Shows the item again, as it is now (a changed count, say); nothing shown without an item.
     void UpdateState();
+    // Shows the item's count as it is now, leaving the icon and the name.
+    void ShowCount();
 
 private:
     Platform::Engine::PerInstance<std::shared_ptr<const IItemValue>> _item;

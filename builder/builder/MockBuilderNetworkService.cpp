@@ -15,7 +15,8 @@ using Platform::Tasks::Task;
 
 namespace {
 
-std::span<const Balance::CurrencyValue> CurrenciesOf(const std::shared_ptr<const Fablegrove::Reward::IRewardData>& reward) {
+std::span<const Balance::CurrencyValue>
+CurrenciesOf(const std::shared_ptr<const Fablegrove::Reward::IRewardData>& reward) {
     if (!reward || !reward->Currency()) {
         return {};
     }

@@ -51,9 +51,9 @@ std::vector<GameUnlockReward> GameExtensions::MergeDistinct(std::span<const Game
     for (const auto& unlock : source) {
         auto [entry, added] = merged.try_emplace(unlock.GameId(), unlock);
         if (!added) {
-            entry->second = GameUnlockReward::Create(unlock.GameId(),
-                                                     std::max(entry->second.TempUnlockMinutes(), unlock.TempUnlockMinutes()),
-                                                     std::max(entry->second.TempUnlockTries(), unlock.TempUnlockTries()));
+            entry->second = GameUnlockReward::Create(
+                unlock.GameId(), std::max(entry->second.TempUnlockMinutes(), unlock.TempUnlockMinutes()),
+                std::max(entry->second.TempUnlockTries(), unlock.TempUnlockTries()));
         }
     }
     std::vector<GameUnlockReward> result;

@@ -7,11 +7,12 @@ namespace Quillmoor::Fablegrove::Inventory {
 void InventoryItemView::Start() {
     ItemValueView::Start();
     if (_inventoryModel) {
-        _runtime.countUpdated = _inventoryModel->ItemCountUpdated.Subscribe([this](const IInventoryModel::ItemPtr& item) {
-            if (item && item == Item()) {
-                UpdateState();
-            }
-        });
+        _runtime.countUpdated =
+            _inventoryModel->ItemCountUpdated.Subscribe([this](const IInventoryModel::ItemPtr& item) {
+                if (item && item == Item()) {
+                    UpdateState();
+                }
+            });
     }
     auto* button = ItemButton ? ItemButton.Get() : GetComponent<Platform::Ui::Button>();
     if (button) {
@@ -20,6 +21,12 @@ void InventoryItemView::Start() {
                 ItemClicked(*this);
             }
         });
+    }
+}
+
+void InventoryItemView::OnEnable() {
+    if (Item()) {
+        ShowCount();
     }
 }
 

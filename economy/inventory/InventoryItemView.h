@@ -36,6 +36,8 @@ public:
 
 protected:
     void Start() override;
+    // A view hidden with the closed bag does not hear count changes: it shows the count as it is now.
+    void OnEnable() override;
     void OnDestroy() override;
 
 private:

@@ -147,7 +147,7 @@ void InventoryPanelView::ForceBagClosedAnimation() {
         toggle->SetIsOnWithoutNotify(false);
     }
     SetListShown(false);
-    SkeletonAnimationExtensions::PlayAnimation(BagGraphic.Get(), IdleCloseAnimation, true);
+    SkeletonAnimationExtensions::PlayAnimation(Bag(), IdleCloseAnimation, true);
 }
 
 Task<> InventoryPanelView::OnPanelVisibleChangedAsync(bool visible, CancellationToken cancellationToken) {
@@ -197,12 +197,11 @@ Task<> InventoryPanelView::PlayBagAnimationAsync(bool open, CancellationToken ca
 }
 
 Task<> InventoryPanelView::PlayBagAnimationCoreAsync(bool open, CancellationToken cancellationToken) {
-    auto* bag = BagGraphic.Get();
-    auto played = SkeletonAnimationExtensions::WaitForAnimation(bag, open ? OpenAnimation : CloseAnimation,
-                                                                cancellationToken);
+    auto played =
+        SkeletonAnimationExtensions::WaitForAnimation(Bag(), open ? OpenAnimation : CloseAnimation, cancellationToken);
     co_await played;
     cancellationToken.ThrowIfCancellationRequested();
-    SkeletonAnimationExtensions::PlayAnimation(BagGraphic.Get(), open ? IdleOpenAnimation : IdleCloseAnimation, true);
+    SkeletonAnimationExtensions::PlayAnimation(Bag(), open ? IdleOpenAnimation : IdleCloseAnimation, true);
 }
 
 CancellationTokenSource InventoryPanelView::LinkWithEnabled(const CancellationToken& token) const {
@@ -210,6 +209,15 @@ CancellationTokenSource InventoryPanelView::LinkWithEnabled(const CancellationTo
         return CancellationTokenSource::CreateLinkedTokenSource(token, _runtime.enabled->Token());
     }
     return CancellationTokenSource::CreateLinkedTokenSource(token);
+}
+
+Platform::Anim::SkeletonGraphic* InventoryPanelView::Bag() const {
+    auto* bag = BagGraphic.Get();
+    // The panel may be enabled before the bag's own object has woken.
+    if (bag && !bag->IsValid()) {
+        bag->Initialize();
+    }
+    return bag;
 }
 
 bool InventoryPanelView::IsShownByHudMode() const {

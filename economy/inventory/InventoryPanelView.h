@@ -88,7 +88,8 @@ public:
     // The handler of IInventoryService::PanelVisibleChangedAsync: opens the bag for reward items (shown even
     // where the HUD mode hides it, raised above the dialog) and publishes its landing point, or withdraws the
     // point and closes it again.
-    Platform::Tasks::Task<> OnPanelVisibleChangedAsync(bool visible, Platform::Tasks::CancellationToken cancellationToken);
+    Platform::Tasks::Task<> OnPanelVisibleChangedAsync(bool visible,
+                                                       Platform::Tasks::CancellationToken cancellationToken);
 
     // "open" or "close" once, then "idle_open" or "idle_close" looping; the idle animation does not follow a
     // cancelled one.
@@ -107,6 +108,8 @@ private:
     Platform::Tasks::Task<> HideAfterRewardAsync(Platform::Tasks::CancellationToken cancellationToken);
     // The caller's token, ended also when the panel is disabled.
     Platform::Tasks::CancellationTokenSource LinkWithEnabled(const Platform::Tasks::CancellationToken& token) const;
+    // The bag's skeleton, made ready to play.
+    Platform::Anim::SkeletonGraphic* Bag() const;
     bool IsShownByHudMode() const;
     void SetListShown(bool shown);
 

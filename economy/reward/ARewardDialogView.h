@@ -110,14 +110,15 @@ private:
         steps.push_back(Platform::Tasks::Try(&ARewardDialogView::OnCollectRewardAsync, this));
         const auto& reward = _runtime.rewardData;
         if (reward && reward->HasItems()) {
-            steps.push_back(this->Scope().Start(&ARewardDialogView::CollectItemsAsync, this, token, reward->ItemsCount()));
+            steps.push_back(
+                this->Scope().Start(&ARewardDialogView::CollectItemsAsync, this, token, reward->ItemsCount()));
         }
         auto together = Platform::Tasks::WhenAll(steps, Platform::Tasks::WhenAllMode::WaitForAll);
         const auto collected = co_await Platform::Tasks::Outcome(std::move(together));
         auto failure = collected.Error();
         if (collected.IsSucceeded()) {
-            const auto ended =
-                co_await Platform::Tasks::Outcome(Platform::Tasks::Try(&ARewardDialogView::OnRewardCollectedAsync, this));
+            const auto ended = co_await Platform::Tasks::Outcome(
+                Platform::Tasks::Try(&ARewardDialogView::OnRewardCollectedAsync, this));
             failure = ended.Error();
         }
         if (failure && !Platform::Core::IsCancellation(failure)) {
@@ -146,7 +147,8 @@ private:
             }
         }
         // The panel's own lifetime bounds the closing; the dialog's token may be over already.
-        const auto closed = co_await Platform::Tasks::Outcome(inventory->UpdatePanelVisibleAsync(false, Platform::Tasks::CancellationToken()));
+        const auto closed = co_await Platform::Tasks::Outcome(
+            inventory->UpdatePanelVisibleAsync(false, Platform::Tasks::CancellationToken()));
         opened.ThrowIfFailed();
         token.ThrowIfCancellationRequested();
         closed.ThrowIfFailed();

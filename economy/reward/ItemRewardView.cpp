@@ -27,11 +27,11 @@ Task<> ItemRewardView::FlyAsync(CancellationToken cancellationToken) {
         co_return;
     }
     const auto* icon = Icon.Get();
-    const auto from = Common::TransformExtensions::ScreenPosition(icon ? icon->GetTransform() : GetTransform(),
-                                                                  _camera.Get());
-    const auto to = _screenLocationService ? _screenLocationService->GetLocation(
-                                                 ScreenLocation::ScreenLocationService::RewardPanel)
-                                           : Platform::Engine::Vector3();
+    const auto from =
+        Common::TransformExtensions::ScreenPosition(icon ? icon->GetTransform() : GetTransform(), _camera.Get());
+    const auto to = _screenLocationService
+                        ? _screenLocationService->GetLocation(ScreenLocation::ScreenLocationService::RewardPanel)
+                        : Platform::Engine::Vector3();
     auto trail = _trailService->SendTrail(Trails::SpritePtr(Sprite()), item->Count(), from, to, cancellationToken, {},
                                           {}, 0.f, nullptr, nullptr, 0.f, true);
     const auto flown = co_await Platform::Tasks::Outcome(std::move(trail));

@@ -34,7 +34,8 @@ RewardData RewardExtensions::Merge(std::span<const IRewardData* const> source) {
         Append(unlocks, reward->GameUnlock());
         Append(items, reward->Items());
     }
-    return RewardData(Balance::BalanceExtensions::MergeDistinct(currencies), Games::GameExtensions::MergeDistinct(unlocks),
+    return RewardData(Balance::BalanceExtensions::MergeDistinct(currencies),
+                      Games::GameExtensions::MergeDistinct(unlocks),
                       Fablegrove::Merge::ItemExtensions::MergeDistinct(items));
 }
 

@@ -1,7 +1,6 @@
 #include "economy/reward/ARewardResult.h"
 #include "economy/reward/RewardData.h"
 #include "economy/reward/RewardResponses.h"
-
 #include "platform/json/JsonBinding.h"
 
 FG_JSON_INSTANTIATE(Quillmoor::Fablegrove::Reward::RewardData);

@@ -51,8 +51,7 @@ public:
     Platform::Tasks::Task<> ProcessRewardAsync(std::string rewardId);
     // Under a hold of the HUD: `adopt` changes the balance and the bag, then the reward's dialog (when it
     // has content) flies the change in and this waits until the dialog is gone or the service ends.
-    Platform::Tasks::Task<> PresentRewardAsync(std::shared_ptr<const IRewardData> reward,
-                                               std::function<void()> adopt);
+    Platform::Tasks::Task<> PresentRewardAsync(std::shared_ptr<const IRewardData> reward, std::function<void()> adopt);
 
 private:
     Platform::Tasks::Task<> ProcessRewardCoreAsync(std::string rewardId);

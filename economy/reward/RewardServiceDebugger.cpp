@@ -41,10 +41,11 @@ RewardData RewardServiceDebugger::HardReward() {
 }
 
 RewardData RewardServiceDebugger::CurrenciesReward() {
-    return RewardData(IRewardData::CurrencyList{CurrencyValue(CurrencyType::Energy, 20), CurrencyValue(CurrencyType::Hard, 10),
-                                                CurrencyValue(CurrencyType::Star, 3), CurrencyValue(CurrencyType::Token, 2),
-                                                CurrencyValue(CurrencyType::Dust, 40)},
-                      std::nullopt, std::nullopt);
+    return RewardData(
+        IRewardData::CurrencyList{CurrencyValue(CurrencyType::Energy, 20), CurrencyValue(CurrencyType::Hard, 10),
+                                  CurrencyValue(CurrencyType::Star, 3), CurrencyValue(CurrencyType::Token, 2),
+                                  CurrencyValue(CurrencyType::Dust, 40)},
+        std::nullopt, std::nullopt);
 }
 
 } // namespace Quillmoor::Fablegrove::Reward

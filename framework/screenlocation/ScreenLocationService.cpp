@@ -14,7 +14,8 @@ Vector3 ScreenLocationService::GetLocation(const std::string& location) const {
         return Vector3();
     }
     auto& transform = *it->second;
-    return Common::TransformExtensions::ScreenPosition(transform, Common::CameraFinder::GetCameraForTransform(transform));
+    return Common::TransformExtensions::ScreenPosition(transform,
+                                                       Common::CameraFinder::GetCameraForTransform(transform));
 }
 
 void ScreenLocationService::SetLocation(const std::string& location, Platform::Engine::Transform* origin) {

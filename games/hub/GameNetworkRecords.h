@@ -1,9 +1,9 @@
 #pragma once
 
 #include "economy/balance/BalanceState.h"
-#include "framework/balance/CurrencyValue.h"
 #include "economy/inventory/InventoryState.h"
 #include "economy/reward/ARewardResult.h"
+#include "framework/balance/CurrencyValue.h"
 #include "games/hub/GameRecords.h"
 #include "platform/core/DateTime.h"
 #include "platform/json/Json.h"

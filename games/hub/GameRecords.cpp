@@ -5,7 +5,6 @@
 #include "platform/core/Exceptions.h"
 #include "platform/json/JsonBinding.h"
 
-
 namespace Quillmoor::Fablegrove::Games {
 
 using Fablegrove::Reward::RewardExtensions;

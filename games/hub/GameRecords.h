@@ -1,7 +1,7 @@
 #pragma once
 
-#include "framework/balance/CurrencyValue.h"
 #include "economy/reward/RewardData.h"
+#include "framework/balance/CurrencyValue.h"
 #include "framework/common/bases/LifeTime.h"
 #include "games/hub/IGame.h"
 #include "games/hub/IGameLevel.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "framework/balance/CurrencyValue.h"
 #include "economy/reward/RewardData.h"
+#include "framework/balance/CurrencyValue.h"
 #include "framework/common/bases/LifeTime.h"
 
 #include <cstdint>
@@ -46,7 +46,8 @@ public:
     // own reward.
     virtual Fablegrove::Reward::RewardData GetExtendedReward(std::int32_t level, bool isBonusLevel) const = 0;
     // What winning `level` pays: its reward, plus the final reward after the last level of an ordinary run.
-    virtual Fablegrove::Reward::RewardData GetWinReward(std::int32_t level, bool isBonusLevel, bool isMaxLevel) const = 0;
+    virtual Fablegrove::Reward::RewardData GetWinReward(std::int32_t level, bool isBonusLevel,
+                                                        bool isMaxLevel) const = 0;
 };
 
 } // namespace Quillmoor::Fablegrove::Games

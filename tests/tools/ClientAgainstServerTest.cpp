@@ -15,7 +15,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/json/JsonBinding.h"
 #include "presentation/dialogs/IDialogService.h"
-#include "tests/economy/hud/RecordingHudService.h"
+#include "tests/economy/hud/HudFakes.h"
 #include "tests/economy/inventory/InventoryFakes.h"
 #include "tests/flow/network/NetworkTestFixture.h"
 #include "tests/framework/fakes/FakeGameClock.h"
@@ -23,9 +23,8 @@
 #include "tests/tools/LocalServerProcess.h"
 #include "tests/tools/ServerRecords.h"
 
-#include <gtest/gtest.h>
-
 #include <chrono>
+#include <gtest/gtest.h>
 #include <memory>
 #include <optional>
 #include <string>

@@ -6,11 +6,11 @@
 #include "board/merge/ItemValue.h"
 #include "economy/balance/BalanceState.h"
 #include "economy/balance/CurrencyConfig.h"
-#include "framework/balance/CurrencyType.h"
-#include "framework/balance/CurrencyValue.h"
 #include "economy/inventory/InventoryState.h"
 #include "economy/reward/ARewardResult.h"
 #include "economy/reward/RewardData.h"
+#include "framework/balance/CurrencyType.h"
+#include "framework/balance/CurrencyValue.h"
 #include "platform/json/Json.h"
 
 #include <cstdint>

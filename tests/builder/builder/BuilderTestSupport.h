@@ -130,7 +130,9 @@ private:
 // builder never grants a reward locally.
 class FakeBuilderRewardService final : public Reward::IRewardService {
 public:
-    void CollectRewards(const Reward::IRewardData&) override { ADD_FAILURE() << "the builder granted a reward locally"; }
+    void CollectRewards(const Reward::IRewardData&) override {
+        ADD_FAILURE() << "the builder granted a reward locally";
+    }
     void CollectRewards(const Reward::ARewardResult& result) override {
         collected.push_back(result);
         if (onCollect) {

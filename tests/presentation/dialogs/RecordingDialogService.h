@@ -23,7 +23,14 @@ public:
         std::function<void(DialogView&)> prepare;
     };
 
+    struct Info {
+        DialogPlacement placement;
+        std::function<void(DialogView&)> prepare;
+    };
+
     std::vector<Shown> shown;
+    // The information and error dialogs, which get no handle.
+    std::vector<Info> infoDialogs;
     // Every request is refused (answered with no handle).
     bool refuse = false;
 
@@ -43,7 +50,9 @@ protected:
         shown.push_back({request.ViewTypeName, address, request.Placement, handle, std::move(request.Prepare)});
         return handle;
     }
-    HandlePtr<DialogView> ShowInfoDialogCore(DialogPlacement, std::function<void(DialogView&)>) override {
+    HandlePtr<DialogView> ShowInfoDialogCore(DialogPlacement placement,
+                                             std::function<void(DialogView&)> doBeforeOpen) override {
+        infoDialogs.push_back({placement, std::move(doBeforeOpen)});
         return nullptr;
     }
 };

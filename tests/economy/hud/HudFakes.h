@@ -1,9 +1,13 @@
 #pragma once
 
+#include "economy/hud/HudMode.h"
+#include "economy/hud/IHudModel.h"
 #include "economy/hud/IHudService.h"
+#include "platform/render/PlaceholderArt.h"
 #include "platform/tasks/Task.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace Quillmoor::Fablegrove::Hud::Testing {
@@ -65,6 +69,30 @@ public:
             grant.done.TrySetResult();
         }
     }
+};
+
+// The HUD as its views read it: no states, a placeholder icon per currency but `noIcon`, and a mode the test
+// sets with SetMode.
+class FakeHudModel final : public IHudModel {
+public:
+    bool noIcon = false;
+
+    std::shared_ptr<const Balance::ICurrencyState> GetCurrencyState(Balance::CurrencyType) override { return nullptr; }
+    std::shared_ptr<const Platform::Render::Sprite> GetCurrencyIcon(Balance::CurrencyType type) override {
+        return noIcon ? nullptr
+                      : Platform::Render::PlaceholderArt::CurrencyIcon(
+                            static_cast<Platform::Render::PlaceholderArt::Currency>(static_cast<int>(type)));
+    }
+    void RegisterTarget(Balance::CurrencyType, TargetPosition, Platform::Tasks::CancellationToken) override {}
+    HudMode GetHudMode() const override { return _mode; }
+
+    void SetMode(HudMode mode) {
+        _mode = mode;
+        HudModeChanged.Raise();
+    }
+
+private:
+    HudMode _mode = HudMode::Home;
 };
 
 } // namespace Quillmoor::Fablegrove::Hud::Testing
