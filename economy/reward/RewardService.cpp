@@ -99,7 +99,9 @@ Task<> RewardService::PresentRewardCoreAsync(std::shared_ptr<const IRewardData> 
     const std::string address = DialogAddress(*reward);
     auto handle = _dialogService->ShowDialog<GenericRewardDialogView>(reward, {}, address);
     if (!handle) {
-        _log.Error("Failed to show the reward dialog " + address);
+        std::string message = "Failed to show the reward dialog ";
+        message += address;
+        _log.Error(message);
         co_return;
     }
     auto disposed = WaitForDisposeAsync(std::move(handle), CancelWithService());

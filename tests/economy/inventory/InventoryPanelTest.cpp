@@ -104,7 +104,10 @@ protected:
         std::vector<std::string> ids;
         for (const auto& view : panel.ItemViews) {
             if (view && view->GetGameObject().ActiveSelf() && view->Item()) {
-                ids.push_back(view->Item()->Id() + " x" + std::to_string(view->Item()->Count()));
+                std::string entry = view->Item()->Id();
+                entry += " x";
+                entry += std::to_string(view->Item()->Count());
+                ids.push_back(entry);
             }
         }
         return ids;

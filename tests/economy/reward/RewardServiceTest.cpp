@@ -38,8 +38,12 @@ using Balance::Testing::Start;
 
 // A reply of "rewards/{id}": the reward, and the balance and bag after it, stamped after the local state.
 std::string RewardReply(const std::string& reward, std::int64_t energy = 60) {
-    return R"({"balance":{"updateTime":"2026-03-01T13:00:00.000Z","currencyStates":{"energy":{"value":)" +
-           std::to_string(energy) + R"(}}},"inventory":{"items":[{"id":"bomb","count":2}]},"reward":)" + reward + "}";
+    std::string reply = R"({"balance":{"updateTime":"2026-03-01T13:00:00.000Z","currencyStates":{"energy":{"value":)";
+    reply += std::to_string(energy);
+    reply += R"(}}},"inventory":{"items":[{"id":"bomb","count":2}]},"reward":)";
+    reply += reward;
+    reply += "}";
+    return reply;
 }
 
 constexpr const char* FiftyEnergy = R"({"currency":[{"type":"energy","value":50}]})";
@@ -177,8 +181,11 @@ TEST_F(RewardServiceTest, TheHudHoldEndsOnEveryWayOutAndNothingIsGrantedBeforeTh
     for (std::size_t i = 0; i < cases.size(); ++i) {
         const auto& c = cases[i];
         SCOPED_TRACE(c.name);
-        const auto id = "gift" + std::to_string(i);
-        server.Script("/api/rewards/" + id, {c.reply});
+        std::string id = "gift";
+        id += std::to_string(i);
+        std::string path = "/api/rewards/";
+        path += id;
+        server.Script(path, {c.reply});
         dialogService->shown.clear();
         balanceService->AdjustCurrencyValue(CurrencyType::Energy, 10 - balance->GetCurrencyValue(CurrencyType::Energy));
         auto service = MakeService();
