@@ -2,6 +2,7 @@
 
 #include "app/HudSetup.h"
 #include "app/PanelSetup.h"
+#include "app/RewardSetup.h"
 #include "app/UiParts.h"
 #include "app/PotionsScene.h"
 #include "app/SceneParts.h"
@@ -578,6 +579,7 @@ std::shared_ptr<GameObject> BuildProjectContext() {
     AddHudToProjectContext(*root, debug);
     debug.AddComponent<GameScenesDebugger>();
     AddPanelsToProjectContext(*root);
+    AddRewardsToProjectContext(*root, debug);
     return root;
 }
 
@@ -778,6 +780,7 @@ void RegisterArt() {
 void RegisterTemplatesAndScenes() {
     RegisterArt();
     RegisterHudTemplates();
+    RegisterRewardTemplates();
     Templates::Register("InfoDialog", [] { return BuildTextDialog<Dialogs::DialogView>("InfoDialog"); });
     Templates::Register(Balance::NotEnoughCurrencyDialogView::DialogAddress, [] {
         auto root = BuildTextDialog<Balance::NotEnoughCurrencyDialogView>("NotEnoughCurrencyDialog");

@@ -63,14 +63,6 @@ constexpr float BarSlide = 320.f;
 
 const Color Ink = Color::FromBytes(60, 48, 40);
 
-Platform::Render::Image& AddImage(GameObject& object, std::shared_ptr<const Platform::Render::Sprite> sprite,
-                                  bool raycast = false) {
-    auto& image = object.AddComponent<Platform::Render::Image>();
-    image.Sprite = std::move(sprite);
-    image.RaycastTarget = raycast;
-    return image;
-}
-
 // A counter on a dark plate: the icon on the left, the amount on the right, the countdown under the plate.
 void AddCounter(GameObject& parent, CurrencyType type, float x) {
     auto& object = UiObject("Counter" + Balance::ToString(type), parent, {x, -70.f}, {200.f, 92.f});
@@ -199,12 +191,6 @@ std::shared_ptr<const Platform::Assets::TextAsset> ReadHudConfig() {
         return nullptr;
     }
     return std::make_shared<const Platform::Assets::TextAsset>(Platform::Assets::TextAsset{HudConfigPath, *text});
-}
-
-GameObject& Overlay(const std::string& name, GameObject& parent, int sortingOrder) {
-    auto& object = GameObject::Create<RectTransform>(name, parent);
-    object.AddComponent<Canvas>().SetSortingOrder(sortingOrder);
-    return object;
 }
 
 // Until the log-in brings the player's balance, the lobby shows this one: energy refills a unit a minute.

@@ -3,7 +3,6 @@
 #include "board/merge/MergeModel.h"
 #include "board/merge/MergeServiceHolder.h"
 #include "board/scenario/ScenarioServiceHolder.h"
-#include "builder/builder/BuilderRewardStandIn.h"
 #include "economy/inventory/InventoryScenarioHolder.h"
 #include "framework/analytics/IAnalyticsService.h"
 #include "platform/di/DiContainer.h"
@@ -21,7 +20,6 @@ void StandInsMonoInstaller::InstallProductionBindings() {
     Container().BindInterfacesAndSelfTo<Scenario::ScenarioServiceHolder>().AsSingle();
     Container().BindInterfacesAndSelfTo<Inventory::InventoryScenarioHolder>().AsSingle();
     Container().BindInterfacesAndSelfTo<Books::BookServiceHolder>().AsSingle();
-    Container().BindInterfacesTo<Builder::BuilderRewardStandIn>().AsSingle();
 }
 
 } // namespace Fablegrove::App

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/engine/Canvas.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/RectTransform.h"
@@ -36,6 +37,15 @@ inline Platform::Engine::RectTransform& Stretch(Platform::Engine::GameObject& ob
     return rect;
 }
 
+// A simple image of `sprite` on `object`, hit by the pointer only when `raycast`.
+inline Platform::Render::Image& AddImage(Platform::Engine::GameObject& object,
+                                         std::shared_ptr<const Platform::Render::Sprite> sprite, bool raycast = false) {
+    auto& image = object.AddComponent<Platform::Render::Image>();
+    image.Sprite = std::move(sprite);
+    image.RaycastTarget = raycast;
+    return image;
+}
+
 // Panels, buttons and banners are drawn sliced: their corners keep the art's size at any size of theirs.
 inline Platform::Render::Image& SlicedImage(Platform::Engine::GameObject& object,
                                             std::shared_ptr<const Platform::Render::Sprite> sprite) {
@@ -56,6 +66,14 @@ inline Platform::Render::Text& Label(Platform::Engine::GameObject& parent, const
     label.Color = color;
     label.RaycastTarget = false;
     return label;
+}
+
+// A canvas of its own under `parent`, drawn in `sortingOrder` among the others.
+inline Platform::Engine::GameObject& Overlay(const std::string& name, Platform::Engine::GameObject& parent,
+                                             int sortingOrder) {
+    auto& object = Platform::Engine::GameObject::Create<Platform::Engine::RectTransform>(name, parent);
+    object.AddComponent<Platform::Engine::Canvas>().SetSortingOrder(sortingOrder);
+    return object;
 }
 
 } // namespace Fablegrove::App

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "builder/builder/IEntity.h"
-#include "builder/builder/RewardData.h"
+#include "economy/reward/RewardData.h"
 #include "platform/json/Json.h"
 
 #include <memory>
@@ -15,11 +15,11 @@ template <class TInterface>
 class AEntity : public TInterface {
 public:
     const std::string& Id() const override { return _id; }
-    std::shared_ptr<const RewardData> Reward() const override { return _reward; }
+    std::shared_ptr<const Fablegrove::Reward::IRewardData> Reward() const override { return _reward; }
 
 protected:
     std::string _id;
-    std::shared_ptr<RewardData> _reward;
+    std::shared_ptr<Fablegrove::Reward::RewardData> _reward;
 
     FG_JSON_FIELDS(AEntity, FG_FIELD_NAMED(_id, "id"), FG_FIELD_NAMED(_reward, "reward"))
 };

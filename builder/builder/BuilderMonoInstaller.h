@@ -5,8 +5,8 @@
 
 namespace Quillmoor::Fablegrove::Builder {
 
-// Production contexts only: outside them the builder is not bound at all. The reward side the service
-// needs (IBuilderRewardService) is bound by the rewards.
+// Production contexts only: outside them the builder is not bound at all. The reward service it hands
+// collect replies to (Reward::IRewardService) is bound by the rewards' installer.
 class BuilderMonoInstaller final
     : public Platform::Engine::ComponentT<BuilderMonoInstaller, Common::AProjectContextMonoInstaller> {
 protected:

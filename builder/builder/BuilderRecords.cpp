@@ -7,7 +7,6 @@
 
 #include <algorithm>
 
-FG_JSON_INSTANTIATE(Quillmoor::Fablegrove::Builder::RewardData);
 FG_JSON_INSTANTIATE(Quillmoor::Fablegrove::Builder::BuilderConfig);
 FG_JSON_INSTANTIATE(Quillmoor::Fablegrove::Builder::BuilderState);
 FG_JSON_INSTANTIATE(Quillmoor::Fablegrove::Builder::LocationState);

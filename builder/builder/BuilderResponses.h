@@ -4,6 +4,7 @@
 #include "builder/builder/BuilderState.h"
 #include "economy/balance/BalanceState.h"
 #include "economy/inventory/InventoryState.h"
+#include "economy/reward/ARewardResult.h"
 #include "platform/json/Json.h"
 
 #include <memory>
@@ -48,13 +49,11 @@ struct CollectLocationRewardsRequest {
 
 // The balance and bag after the reward, and the location that is active now: the next one, or the same
 // one with its reward collected when it was the last.
-struct CollectLocationRewardsResponse {
-    std::optional<Fablegrove::Balance::BalanceState> Balance;
-    std::optional<Fablegrove::Inventory::InventoryState> Inventory;
+struct CollectLocationRewardsResponse : Fablegrove::Reward::ARewardResult {
     std::shared_ptr<LocationState> ActiveLocation;
 
-    FG_JSON_FIELDS(CollectLocationRewardsResponse, FG_FIELD_NAMED(Balance, "balance"),
-                   FG_FIELD_NAMED(Inventory, "inventory"), FG_FIELD_NAMED(ActiveLocation, "activeLocation"))
+    FG_JSON_FIELDS_WITH_BASE(CollectLocationRewardsResponse, Fablegrove::Reward::ARewardResult,
+                             FG_FIELD_NAMED(ActiveLocation, "activeLocation"))
 };
 
 struct ResetBuilderStateRequest {

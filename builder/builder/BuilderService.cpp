@@ -68,7 +68,7 @@ AnalyticsValue BlocksStatistic(const IMilestone& milestone) {
 BuilderService::BuilderService(std::shared_ptr<BuilderModel> model,
                                std::shared_ptr<IBuilderNetworkService> networkService,
                                std::shared_ptr<Balance::BalanceService> balanceService,
-                               std::shared_ptr<IBuilderRewardService> rewardService,
+                               std::shared_ptr<Fablegrove::Reward::IRewardService> rewardService,
                                std::shared_ptr<CustomTime::API::IGameClock> clock)
     : _log(LogManager::GetLogger(LogChannels::Builder)), _model(std::move(model)),
       _networkService(std::move(networkService)), _balanceService(std::move(balanceService)),

@@ -4,10 +4,10 @@
 #include "builder/builder/BuilderModel.h"
 #include "builder/builder/BuilderState.h"
 #include "builder/builder/IBuilderNetworkService.h"
-#include "builder/builder/IBuilderRewardService.h"
 #include "builder/builder/ILocation.h"
 #include "economy/balance/BalanceService.h"
 #include "economy/builder/IBuilderService.h"
+#include "economy/reward/IRewardService.h"
 #include "framework/common/bases/AService.h"
 #include "framework/customtime/API/IGameClock.h"
 #include "framework/logging/Log.h"
@@ -29,11 +29,11 @@ class BuilderService final : public Common::AService, public IBuilderService {
 public:
     using Interfaces = Platform::Di::Types<IBuilderService, Platform::Di::IInitializable, Platform::Di::IDisposable>;
     using Inject = Platform::Di::Types<BuilderModel, IBuilderNetworkService, Balance::BalanceService,
-                                       IBuilderRewardService, CustomTime::API::IGameClock>;
+                                       Fablegrove::Reward::IRewardService, CustomTime::API::IGameClock>;
 
     BuilderService(std::shared_ptr<BuilderModel> model, std::shared_ptr<IBuilderNetworkService> networkService,
                    std::shared_ptr<Balance::BalanceService> balanceService,
-                   std::shared_ptr<IBuilderRewardService> rewardService,
+                   std::shared_ptr<Fablegrove::Reward::IRewardService> rewardService,
                    std::shared_ptr<CustomTime::API::IGameClock> clock);
 
     BuilderMode Mode() const override { return _mode; }
@@ -79,7 +79,7 @@ private:
     std::shared_ptr<BuilderModel> _model;
     std::shared_ptr<IBuilderNetworkService> _networkService;
     std::shared_ptr<Balance::BalanceService> _balanceService;
-    std::shared_ptr<IBuilderRewardService> _rewardService;
+    std::shared_ptr<Fablegrove::Reward::IRewardService> _rewardService;
     std::shared_ptr<CustomTime::API::IGameClock> _clock;
 };
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "builder/builder/RewardData.h"
+#include "economy/reward/IRewardData.h"
 
 #include <memory>
 #include <string>
@@ -15,7 +15,7 @@ public:
     // Unique within its own list.
     virtual const std::string& Id() const = 0;
     // Null when it gives nothing.
-    virtual std::shared_ptr<const RewardData> Reward() const = 0;
+    virtual std::shared_ptr<const Fablegrove::Reward::IRewardData> Reward() const = 0;
     virtual bool IsCompleted() const = 0;
 };
 

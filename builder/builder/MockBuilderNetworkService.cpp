@@ -15,11 +15,12 @@ using Platform::Tasks::Task;
 
 namespace {
 
-std::span<const Balance::CurrencyValue> CurrenciesOf(const std::shared_ptr<const RewardData>& reward) {
-    if (!reward || !reward->Currency) {
+std::span<const Balance::CurrencyValue>
+CurrenciesOf(const std::shared_ptr<const Fablegrove::Reward::IRewardData>& reward) {
+    if (!reward || !reward->Currency()) {
         return {};
     }
-    return *reward->Currency;
+    return *reward->Currency();
 }
 
 std::string Appended(const char* text, const std::string& id) {

@@ -6,6 +6,7 @@
 #include "framework/common/extensions/NumericFormatExtensions.h"
 #include "framework/common/extensions/SpriteRendererExtensions.h"
 #include "framework/common/extensions/TextExtensions.h"
+#include "framework/common/extensions/TransformExtensions.h"
 #include "framework/customtime/TimedExecution.h"
 #include "platform/core/TimeSpan.h"
 #include "platform/engine/GameObject.h"
@@ -94,9 +95,7 @@ void HudCurrencyView::SubscribeToModel() {
 
 Vector3 HudCurrencyView::IconScreenPosition() const {
     const auto* icon = _runtime.iconTransform.Get();
-    const Vector3 world = icon ? icon->Position() : GetTransform().Position();
-    const auto* camera = _runtime.camera.Get();
-    return camera ? camera->WorldToScreenPoint(world) : world;
+    return Common::TransformExtensions::ScreenPosition(icon ? *icon : GetTransform(), _runtime.camera.Get());
 }
 
 void HudCurrencyView::UpdateFromModel() {

@@ -1,9 +1,7 @@
 #include "economy/hud/HudServiceDebugger.h"
 
+#include "economy/hud/HudSyncHold.h"
 #include "platform/engine/Screen.h"
-#include "platform/tasks/Outcome.h"
-
-#include <exception>
 
 namespace Quillmoor::Fablegrove::Hud {
 
@@ -30,23 +28,13 @@ void HudServiceDebugger::GrantCurrency(CurrencyType type) {
 
 Task<> HudServiceDebugger::GrantCurrencyAsync(CurrencyType type, std::int64_t amount) {
     const auto hud = Service();
-    hud->SetSyncActive(false);
-    std::exception_ptr refused;
-    try {
-        _balanceService->AdjustCurrencyValue(type, amount);
-    } catch (...) {
-        refused = std::current_exception();
-    }
-    if (refused) {
-        hud->SetSyncActive(true);
-        std::rethrow_exception(refused);
-    }
+    HudSyncHold hold(hud);
+    // A refusal of the balance ends the grant here, and the hold with it.
+    _balanceService->AdjustCurrencyValue(type, amount);
     const Platform::Engine::Vector3 middle{static_cast<float>(Platform::Engine::Screen::Width()) / 2.f,
                                            static_cast<float>(Platform::Engine::Screen::Height()) / 2.f, 0.f};
     auto grant = hud->GrantCurrencyAsync(type, amount, middle, CancelOnDestroy(), true);
-    const auto granted = co_await Platform::Tasks::Outcome(std::move(grant));
-    hud->SetSyncActive(true);
-    granted.ThrowIfFailed();
+    co_await grant;
 }
 
 } // namespace Quillmoor::Fablegrove::Hud

@@ -1,5 +1,6 @@
 #include "framework/screenlocation/ScreenLocationService.h"
 
+#include "framework/common/extensions/TransformExtensions.h"
 #include "framework/common/ui/CameraFinder.h"
 #include "platform/engine/Camera.h"
 
@@ -13,11 +14,8 @@ Vector3 ScreenLocationService::GetLocation(const std::string& location) const {
         return Vector3();
     }
     auto& transform = *it->second;
-    auto* camera = Common::CameraFinder::GetCameraForTransform(transform);
-    if (!camera) {
-        return Vector3();
-    }
-    return camera->WorldToScreenPoint(transform.Position());
+    return Common::TransformExtensions::ScreenPosition(transform,
+                                                       Common::CameraFinder::GetCameraForTransform(transform));
 }
 
 void ScreenLocationService::SetLocation(const std::string& location, Platform::Engine::Transform* origin) {

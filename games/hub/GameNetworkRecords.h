@@ -1,8 +1,9 @@
 #pragma once
 
 #include "economy/balance/BalanceState.h"
-#include "framework/balance/CurrencyValue.h"
 #include "economy/inventory/InventoryState.h"
+#include "economy/reward/ARewardResult.h"
+#include "framework/balance/CurrencyValue.h"
 #include "games/hub/GameRecords.h"
 #include "platform/core/DateTime.h"
 #include "platform/json/Json.h"
@@ -71,11 +72,8 @@ struct CompleteLevelRequest {
 };
 
 // The balance and the bag after the level's reward was granted, as every reward-carrying reply has them.
-struct CompleteLevelResponse {
-    std::optional<Fablegrove::Balance::BalanceState> Balance;
-    std::optional<Fablegrove::Inventory::InventoryState> Inventory;
-
-    FG_JSON_FIELDS(CompleteLevelResponse, FG_FIELD(Balance), FG_FIELD(Inventory))
+struct CompleteLevelResponse : Fablegrove::Reward::ARewardResult {
+    FG_JSON_FIELDS_WITH_BASE(CompleteLevelResponse, Fablegrove::Reward::ARewardResult)
 };
 
 struct UnlockGameRequest {

@@ -1,12 +1,13 @@
 #include "games/hub/GameRecords.h"
 
+#include "economy/reward/RewardExtensions.h"
 #include "framework/logging/LogManager.h"
 #include "platform/core/Exceptions.h"
 #include "platform/json/JsonBinding.h"
 
-#include <array>
-
 namespace Quillmoor::Fablegrove::Games {
+
+using Fablegrove::Reward::RewardExtensions;
 
 namespace {
 
@@ -47,18 +48,18 @@ bool Game::UpdateState(bool isUnlocked, const Fablegrove::Common::LifeTime& temp
     return changed;
 }
 
-const GameReward* Game::GetLevelReward(std::int32_t level, bool isBonusLevel) const {
+const Fablegrove::Reward::IRewardData* Game::GetLevelReward(std::int32_t level, bool isBonusLevel) const {
     const auto& levels = isBonusLevel ? _bonusLevels : _levels;
     const auto entry = levels.find(level);
     return entry == levels.end() ? nullptr : &entry->second.Reward();
 }
 
-GameReward Game::GetExtendedReward(std::int32_t level, bool isBonusLevel) const {
+Fablegrove::Reward::RewardData Game::GetExtendedReward(std::int32_t level, bool isBonusLevel) const {
     if (isBonusLevel) {
         const auto* reward = GetLevelReward(level, true);
-        return reward ? GameReward::Merge(std::array{reward}) : GameReward{};
+        return reward ? RewardExtensions::Merge({reward}) : Fablegrove::Reward::RewardData{};
     }
-    std::vector<const GameReward*> collected;
+    std::vector<const Fablegrove::Reward::IRewardData*> collected;
     for (const auto& [number, entry] : _levels) {
         if (number < level) {
             continue;
@@ -68,18 +69,18 @@ GameReward Game::GetExtendedReward(std::int32_t level, bool isBonusLevel) const 
             break;
         }
     }
-    return GameReward::Merge(collected);
+    return RewardExtensions::Merge(collected);
 }
 
-GameReward Game::GetWinReward(std::int32_t level, bool isBonusLevel, bool isMaxLevel) const {
-    std::vector<const GameReward*> collected;
-    if (const auto* reward = GetLevelReward(level, isBonusLevel); reward && reward->Exists()) {
+Fablegrove::Reward::RewardData Game::GetWinReward(std::int32_t level, bool isBonusLevel, bool isMaxLevel) const {
+    std::vector<const Fablegrove::Reward::IRewardData*> collected;
+    if (const auto* reward = GetLevelReward(level, isBonusLevel); RewardExtensions::Exists(reward)) {
         collected.push_back(reward);
     }
-    if (!isBonusLevel && isMaxLevel && _reward.Exists()) {
+    if (!isBonusLevel && isMaxLevel && RewardExtensions::Exists(&_reward)) {
         collected.push_back(&_reward);
     }
-    return GameReward::Merge(collected);
+    return RewardExtensions::Merge(collected);
 }
 
 GameLookup::GameLookup(const std::vector<std::shared_ptr<Game>>& games) {

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "economy/reward/RewardData.h"
 #include "framework/balance/CurrencyValue.h"
 #include "framework/common/bases/LifeTime.h"
-#include "games/hub/GameReward.h"
 #include "games/hub/IGame.h"
 #include "games/hub/IGameLevel.h"
 #include "platform/core/DateTime.h"
@@ -24,12 +24,12 @@ namespace Quillmoor::Fablegrove::Games {
 class GameLevel final : public IGameLevel {
 public:
     bool HasExtendedReward() const override { return _hasExtendedReward; }
-    const GameReward& Reward() const override { return _reward; }
+    const Fablegrove::Reward::IRewardData& Reward() const override { return _reward; }
 
 private:
     bool _hasExtendedReward = false;
     // An entry without a reward pays nothing.
-    GameReward _reward;
+    Fablegrove::Reward::RewardData _reward;
 
     FG_JSON_FIELDS(GameLevel, FG_FIELD_NAMED(_hasExtendedReward, "hasExtendedReward"), FG_FIELD_NAMED(_reward, "reward"))
 };
@@ -45,7 +45,7 @@ public:
     const std::string& GameAsset() const override { return _gameAsset; }
     const std::optional<Balance::CurrencyValue>& LaunchPrice() const override { return _launchPrice; }
     std::int32_t Priority() const override { return _priority; }
-    const GameReward& Reward() const override { return _reward; }
+    const Fablegrove::Reward::IRewardData& Reward() const override { return _reward; }
     const GameLevels& Levels() const { return _levels; }
     const GameLevels& BonusLevels() const { return _bonusLevels; }
 
@@ -58,9 +58,9 @@ public:
     // time left, so a new end in the past does not replace one in the past.
     bool UpdateState(bool isUnlocked, const Fablegrove::Common::LifeTime& tempUnlockEnd, std::int32_t tempUnlockTries);
 
-    const GameReward* GetLevelReward(std::int32_t level, bool isBonusLevel) const override;
-    GameReward GetExtendedReward(std::int32_t level, bool isBonusLevel) const override;
-    GameReward GetWinReward(std::int32_t level, bool isBonusLevel, bool isMaxLevel) const override;
+    const Fablegrove::Reward::IRewardData* GetLevelReward(std::int32_t level, bool isBonusLevel) const override;
+    Fablegrove::Reward::RewardData GetExtendedReward(std::int32_t level, bool isBonusLevel) const override;
+    Fablegrove::Reward::RewardData GetWinReward(std::int32_t level, bool isBonusLevel, bool isMaxLevel) const override;
 
 private:
     bool TempUnlockTimeRunning() const { return _tempUnlockEnd && !_tempUnlockEnd->Expired(); }
@@ -73,7 +73,7 @@ private:
     std::int32_t _priority = 0;
     GameLevels _levels;
     GameLevels _bonusLevels;
-    GameReward _reward;
+    Fablegrove::Reward::RewardData _reward;
     // The player's state, from the games state rather than the catalogue.
     std::optional<Fablegrove::Common::LifeTime> _tempUnlockEnd;
     std::int32_t _tempUnlockTries = 0;

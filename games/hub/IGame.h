@@ -1,8 +1,8 @@
 #pragma once
 
+#include "economy/reward/RewardData.h"
 #include "framework/balance/CurrencyValue.h"
 #include "framework/common/bases/LifeTime.h"
-#include "games/hub/GameReward.h"
 
 #include <cstdint>
 #include <optional>
@@ -27,7 +27,7 @@ public:
     // Position on the selection screen, ascending.
     virtual std::int32_t Priority() const = 0;
     // Paid together with the last level of an ordinary run.
-    virtual const GameReward& Reward() const = 0;
+    virtual const Fablegrove::Reward::IRewardData& Reward() const = 0;
 
     // End of a temporary unlock by time, measured against the game clock; none is the minimum date, an
     // unlock that has already ended.
@@ -40,13 +40,14 @@ public:
     virtual bool IsLocked() const = 0;
 
     // The reward of one level of the ordinary or the bonus-level table; none when the table has no entry.
-    virtual const GameReward* GetLevelReward(std::int32_t level, bool isBonusLevel) const = 0;
+    virtual const Fablegrove::Reward::IRewardData* GetLevelReward(std::int32_t level, bool isBonusLevel) const = 0;
     // What the lost dialog shows as still to be won from `level` on: the ordinary levels from `level` up to
     // and including the first that closes a group, in the catalogue's order; for a bonus level just its
     // own reward.
-    virtual GameReward GetExtendedReward(std::int32_t level, bool isBonusLevel) const = 0;
+    virtual Fablegrove::Reward::RewardData GetExtendedReward(std::int32_t level, bool isBonusLevel) const = 0;
     // What winning `level` pays: its reward, plus the final reward after the last level of an ordinary run.
-    virtual GameReward GetWinReward(std::int32_t level, bool isBonusLevel, bool isMaxLevel) const = 0;
+    virtual Fablegrove::Reward::RewardData GetWinReward(std::int32_t level, bool isBonusLevel,
+                                                        bool isMaxLevel) const = 0;
 };
 
 } // namespace Quillmoor::Fablegrove::Games

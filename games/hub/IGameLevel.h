@@ -1,6 +1,6 @@
 #pragma once
 
-#include "games/hub/GameReward.h"
+#include "economy/reward/IRewardData.h"
 
 namespace Quillmoor::Fablegrove::Games {
 
@@ -12,7 +12,7 @@ public:
     // This level closes a group of levels that the lost dialog shows together.
     virtual bool HasExtendedReward() const = 0;
     // What winning this level pays.
-    virtual const GameReward& Reward() const = 0;
+    virtual const Fablegrove::Reward::IRewardData& Reward() const = 0;
 };
 
 } // namespace Quillmoor::Fablegrove::Games

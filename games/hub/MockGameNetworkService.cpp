@@ -84,7 +84,8 @@ Task<CompleteLevelResponse> MockGameNetworkService::CompleteLevelAsync(CompleteL
     CompleteLevelResponse response;
     if (const auto game = FindGame(request.GameId, "Failed to get game rewards: ")) {
         const auto reward = game->GetWinReward(request.Level, request.IsBonusLevel, request.IsMaxLevel);
-        response.Balance = _balanceModel->CalculateBalance(reward.Currency, {});
+        response.Balance = _balanceModel->CalculateBalance(
+            reward.Currency().value_or(Fablegrove::Reward::IRewardData::CurrencyList{}), {});
     }
     return FromResult(LogInfo(std::move(response)));
 }

@@ -3,6 +3,10 @@
 #include "economy/hud/BottomHudView.h"
 #include "economy/hud/HudCurrencyView.h"
 #include "economy/hud/HudService.h"
+#include "economy/inventory/IInventoryService.h"
+#include "economy/reward/GenericRewardDialogView.h"
+#include "economy/reward/RewardService.h"
+#include "flow/reward/IRewardProcessor.h"
 #include "platform/assets/Addressables.h"
 #include "platform/debugpanel/DebugPanel.h"
 #include "platform/di/Context.h"
@@ -10,6 +14,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/render/Text.h"
+#include "platform/ui/Button.h"
 #include "tests/support/EngineFixture.h"
 #include "tests/support/TempDataFolder.h"
 
@@ -90,6 +95,43 @@ TEST_F(LobbyHudTest, TheDebugOptionGrantsAndTheCounterCountsUpAsTheIconsLand) {
     EXPECT_EQ(shown.back(), "165");
     EXPECT_GT(shown.size(), 5u) << "the amount arrives icon by icon";
     EXPECT_TRUE(hud->IsSyncActive());
+}
+
+TEST_F(LobbyHudTest, ARewardDialogFromTheDebugPanelFliesItsCurrenciesIntoTheHud) {
+    auto& project = contexts.ProjectContainer();
+    EXPECT_EQ(std::dynamic_pointer_cast<Reward::RewardService>(project.Resolve<Reward::IRewardProcessor>()),
+              project.Resolve<Reward::RewardService>())
+        << "the deeplinks reach the reward service";
+    EXPECT_NE(project.TryResolve<Inventory::IInventoryService>(), nullptr) << "the bag is in the game";
+
+    auto balance = project.Resolve<Balance::BalanceModel>();
+    auto option = Platform::DebugPanel::DebugPanel::Instance()->FindOption("Show energy reward", "Reward");
+    ASSERT_NE(option, nullptr);
+    auto& energy = Counter("Energy");
+    option->Invoke();
+    EXPECT_EQ(balance->GetCurrencyValue(Balance::CurrencyType::Energy), 95);
+    EXPECT_FALSE(hud->IsSyncActive()) << "the HUD holds the old value while the dialog is up";
+    Reward::GenericRewardDialogView* dialog = nullptr;
+    for (int i = 0; i < 60 && !(dialog && dialog->IsInputActive()); ++i) {
+        Step();
+        dialog = FindObjectOfType<Reward::GenericRewardDialogView>();
+    }
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->GetGameObject().Name().rfind("EnergyRewardDialog", 0), 0u);
+    EXPECT_EQ(energy.ValueText->Value, "45/100");
+
+    dialog->CollectButton->OnClick.Raise();
+    std::vector<std::string> shown{energy.ValueText->Value};
+    for (int i = 0; i < 300; ++i) {
+        Step();
+        if (energy.ValueText->Value != shown.back()) {
+            shown.push_back(energy.ValueText->Value);
+        }
+    }
+    EXPECT_EQ(shown.back(), "95/100");
+    EXPECT_GT(shown.size(), 5u) << "the amount arrives icon by icon";
+    EXPECT_TRUE(hud->IsSyncActive());
+    EXPECT_EQ(FindObjectOfType<Reward::GenericRewardDialogView>(), nullptr) << "the dialog closed";
 }
 
 } // namespace

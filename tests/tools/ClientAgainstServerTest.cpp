@@ -6,6 +6,8 @@
 #include "economy/inventory/InventoryModel.h"
 #include "economy/inventory/InventoryNetworkService.h"
 #include "economy/inventory/InventoryService.h"
+#include "economy/reward/RewardNetworkService.h"
+#include "economy/reward/RewardService.h"
 #include "flow/user/UserNetworkService.h"
 #include "platform/debugpanel/DebugPanel.h"
 #include "platform/di/DiContainer.h"
@@ -13,15 +15,16 @@
 #include "platform/engine/GameObject.h"
 #include "platform/json/JsonBinding.h"
 #include "presentation/dialogs/IDialogService.h"
+#include "tests/economy/hud/HudFakes.h"
 #include "tests/economy/inventory/InventoryFakes.h"
 #include "tests/flow/network/NetworkTestFixture.h"
 #include "tests/framework/fakes/FakeGameClock.h"
+#include "tests/presentation/dialogs/RecordingDialogService.h"
 #include "tests/tools/LocalServerProcess.h"
 #include "tests/tools/ServerRecords.h"
 
-#include <gtest/gtest.h>
-
 #include <chrono>
+#include <gtest/gtest.h>
 #include <memory>
 #include <optional>
 #include <string>
@@ -280,43 +283,47 @@ TEST_F(ClientAgainstServerTest, TheBagIsLoadedFilledAndEmptiedOnTheServer) {
     EXPECT_TRUE(dialogs.empty());
 }
 
-TEST_F(ClientAgainstServerTest, ARewardIsGrantedOnceAndItsResultMergedIntoTheBalanceAndTheBag) {
+TEST_F(ClientAgainstServerTest, AFetchedRewardIsGrantedOnceAdoptedAndShownWhileTheHudHolds) {
     LogIn("device-1");
-    auto bag = std::make_shared<Inventory::InventoryModel>(clock);
-    const auto fetch = [&](const std::string& id) {
-        return Await(api->SendApiRequestAsync<GetRewardResponse>("rewards/" + Network::IApiRequestService::EncodeId(id),
-                                                                 {}, HttpMethod::Get));
-    };
+    auto dialogService = std::make_shared<Dialogs::Testing::RecordingDialogService>();
+    auto hud = std::make_shared<Hud::Testing::RecordingHudService>();
+    auto model = container.Resolve<Inventory::InventoryModel>();
+    auto network = std::make_shared<Reward::RewardNetworkService>();
+    network->Init(api);
+    Reward::RewardService rewards(network, container.Resolve<Balance::BalanceService>(), dialogService, hud, model);
+    rewards.Initialize();
 
-    const auto reply = fetch("bundle");
-    ASSERT_TRUE(reply && reply->Reward && reply->Balance && reply->Inventory);
-    const auto& reward = *reply->Reward;
-    ASSERT_TRUE(reward.Currency && reward.Items && reward.GameUnlock);
-    EXPECT_EQ(*reward.Currency, (std::vector<Balance::CurrencyValue>{{CurrencyType::Hard, 5}, {CurrencyType::Dust, 50}}));
-    ASSERT_EQ(reward.Items->size(), 1u);
-    EXPECT_EQ(reward.Items->front().Id(), "bomb");
-    EXPECT_EQ(reward.Items->front().Count(), 2);
-    ASSERT_EQ(reward.GameUnlock->size(), 1u);
-    EXPECT_EQ(reward.GameUnlock->front().GameId, "potions");
-    EXPECT_EQ(reward.GameUnlock->front().TempUnlockMinutes, 30);
-    EXPECT_EQ(reward.GameUnlock->front().TempUnlockTries, 2);
-
-    // Adopted as the reward service adopts a server result: merged, not forced.
-    balance->UpdateBalanceState(*reply->Balance, false);
-    bag->SetData(reply->Inventory->Items);
+    auto bundle = rewards.ProcessRewardAsync("bundle");
+    ASSERT_TRUE(RunUntil([&] { return !dialogService->shown.empty(); })) << local->Output();
+    EXPECT_EQ(local->CountLines("GET /rewards/bundle 200"), 1u);
+    const auto& shown = dialogService->shown.front();
+    EXPECT_EQ(shown.address, Reward::RewardService::GenericRewardDialogAddress) << "currencies, an item and an unlock";
+    EXPECT_EQ(hud->holds, 1) << "the HUD shows the old values until the dialog has flown the new ones in";
+    // Adopted as the server computed it: merged, not forced; 50 dust made a star of the 80 there were.
     EXPECT_EQ(balance->GetCurrencyValue(CurrencyType::Hard), StartHard + 5);
     EXPECT_EQ(balance->GetCurrencyValue(CurrencyType::Star), 1);
     EXPECT_EQ(balance->GetCurrencyValue(CurrencyType::Dust), StartDust + 50 - 100);
-    EXPECT_EQ(EntriesOf(bag->Items()), (Entries{{"bomb", 2}}));
+    EXPECT_EQ(EntriesOf(model->Items()), (Entries{{"bomb", 2}}));
 
-    // Claimed already, unknown, or an id that would climb out of its segment: an empty result.
+    shown.handle->Dispose();
+    RunUntilDone(bundle);
+    EXPECT_TRUE(bundle.IsCompletedSuccessfully());
+    EXPECT_EQ(hud->holds, 0);
+
+    // Claimed already, unknown, or an id that would climb out of its segment: an empty result, adopted
+    // without a dialog and without changing anything.
     for (const char* id : {"bundle", "no-such-reward", "../rewards/energy_gift"}) {
-        const auto refused = fetch(id);
-        ASSERT_TRUE(refused) << id;
-        EXPECT_FALSE(refused->Reward || refused->Balance || refused->Inventory) << id;
+        auto refused = rewards.ProcessRewardAsync(id);
+        RunUntilDone(refused);
+        EXPECT_TRUE(refused.IsCompletedSuccessfully()) << id;
+        EXPECT_EQ(dialogService->shown.size(), 1u) << id;
+        EXPECT_EQ(hud->holds, 0) << id;
     }
+    EXPECT_EQ(local->CountLines("GET /rewards/..%2Frewards%2Fenergy_gift"), 1u);
     EXPECT_EQ(balance->GetCurrencyValue(CurrencyType::Energy), StartEnergy);
+    EXPECT_EQ(EntriesOf(model->Items()), (Entries{{"bomb", 2}}));
     EXPECT_TRUE(dialogs.empty());
+    rewards.Dispose();
 }
 
 TEST_F(ClientAgainstServerTest, TheCatalogueTheStoreAndAPurchaseForGameCurrency) {
@@ -328,7 +335,7 @@ TEST_F(ClientAgainstServerTest, TheCatalogueTheStoreAndAPurchaseForGameCurrency)
     EXPECT_EQ(products[0].PriceType, ProductPriceType::Virtual);
     EXPECT_DOUBLE_EQ(products[0].PriceValue, 12.2);
     EXPECT_EQ(products[0].CurrencyType, CurrencyType::Hard);
-    ASSERT_TRUE(products[0].Reward && products[0].Reward->Currency);
+    ASSERT_TRUE(products[0].Reward && products[0].Reward->HasCurrency());
     EXPECT_EQ(products[1].PriceType, ProductPriceType::Real);
     EXPECT_EQ(products[1].StoreSpecificIds.at("google"), "store.gem_pack");
 

@@ -1,18 +1,21 @@
 #pragma once
 
-// The records of the game server's resources whose client services are not built yet (the log-in, rewards,
-// the store and purchases), written as the game will read and write them; the balance and the bag are the
-// game's own records.
+// The records of the game server's resources whose client services are not built yet (the log-in, the
+// store and purchases), written as the game will read and write them; the balance, the bag and the rewards
+// are the game's own records.
 #include "board/merge/ItemValue.h"
 #include "economy/balance/BalanceState.h"
 #include "economy/balance/CurrencyConfig.h"
+#include "economy/inventory/InventoryState.h"
+#include "economy/reward/ARewardResult.h"
+#include "economy/reward/RewardData.h"
 #include "framework/balance/CurrencyType.h"
 #include "framework/balance/CurrencyValue.h"
-#include "economy/inventory/InventoryState.h"
 #include "platform/json/Json.h"
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -45,35 +48,6 @@ struct LogInResponse {
                    FG_FIELD_NAMED(BalanceConfig, "balanceConfig"), FG_FIELD_NAMED(BalanceState, "balanceState"))
 };
 
-struct GameUnlockReward {
-    std::string GameId;
-    std::int64_t TempUnlockMinutes = 0;
-    std::int32_t TempUnlockTries = 0;
-    FG_JSON_FIELDS(GameUnlockReward, FG_FIELD_NAMED(GameId, "gameId"),
-                   FG_FIELD_NAMED(TempUnlockMinutes, "tempUnlockMinutes"),
-                   FG_FIELD_NAMED(TempUnlockTries, "tempUnlockTries"))
-};
-
-// Each list absent, not just empty, when the reply leaves it out.
-struct RewardData {
-    std::optional<std::vector<Balance::CurrencyValue>> Currency;
-    std::optional<std::vector<GameUnlockReward>> GameUnlock;
-    std::optional<std::vector<Merge::ItemValue>> Items;
-    FG_JSON_FIELDS(RewardData, FG_FIELD(Currency), FG_FIELD(GameUnlock), FG_FIELD(Items))
-};
-
-// The base of every reply that carries the player's new balance and bag.
-struct RewardResult {
-    std::optional<::Quillmoor::Fablegrove::Balance::BalanceState> Balance;
-    std::optional<::Quillmoor::Fablegrove::Inventory::InventoryState> Inventory;
-    FG_JSON_FIELDS(RewardResult, FG_FIELD(Balance), FG_FIELD(Inventory))
-};
-
-struct GetRewardResponse : RewardResult {
-    std::optional<RewardData> Reward;
-    FG_JSON_FIELDS_WITH_BASE(GetRewardResponse, RewardResult, FG_FIELD(Reward))
-};
-
 enum class ProductPriceType { Real = 0, Virtual = 1 };
 FG_JSON_ENUM(ProductPriceType, Real, Virtual)
 
@@ -83,7 +57,7 @@ struct Product {
     ProductPriceType PriceType = ProductPriceType::Real;
     double PriceValue = 0;
     Balance::CurrencyType CurrencyType = Balance::CurrencyType::Energy;
-    std::optional<RewardData> Reward;
+    std::shared_ptr<Fablegrove::Reward::RewardData> Reward;
     FG_JSON_FIELDS(Product, FG_FIELD(Id), FG_FIELD_NAMED(StoreSpecificIds, "_storeSpecificIds"), FG_FIELD(PriceType),
                    FG_FIELD(PriceValue), FG_FIELD(CurrencyType), FG_FIELD(Reward))
 };
@@ -93,7 +67,7 @@ struct ProcessVirtualPurchaseRequest {
     FG_JSON_FIELDS(ProcessVirtualPurchaseRequest, FG_FIELD_NAMED(ProductId, "productId"))
 };
 
-using ProcessVirtualPurchaseResponse = RewardResult;
+using ProcessVirtualPurchaseResponse = Fablegrove::Reward::ARewardResult;
 
 enum class StoreCategoryType { Energy = 0, Hard = 1 };
 FG_JSON_ENUM(StoreCategoryType, Energy, Hard)

@@ -1,5 +1,6 @@
 #include "framework/common/extensions/TransformExtensions.h"
 
+#include "platform/engine/Camera.h"
 #include "platform/engine/RectTransform.h"
 #include "platform/engine/Transform.h"
 
@@ -83,6 +84,11 @@ Rect TransformExtensions::TransformRectFromTo(const Transform& from, const Trans
     const Vector3 topLeft = toLocal.MultiplyPoint(corners[1]);
     const Vector3 topRight = toLocal.MultiplyPoint(corners[2]);
     return {bottomLeft.x, bottomLeft.y, topRight.x - topLeft.x, topLeft.y - bottomLeft.y};
+}
+
+Vector3 TransformExtensions::ScreenPosition(const Transform& transform, const Platform::Engine::Camera* camera) {
+    const Vector3 world = transform.Position();
+    return camera ? camera->WorldToScreenPoint(world) : world;
 }
 
 } // namespace Quillmoor::Fablegrove::Common

@@ -3,6 +3,7 @@
 #include "platform/engine/Math.h"
 
 namespace Platform::Engine {
+class Camera;
 class RectTransform;
 class Transform;
 } // namespace Platform::Engine
@@ -28,6 +29,12 @@ public:
     // bottom-left to top-left. The empty rectangle when either is not a rect transform.
     static Platform::Engine::Rect TransformRectFromTo(const Platform::Engine::Transform& from,
                                                       const Platform::Engine::Transform& to);
+
+    // The screen point (pixels, z the depth) of the transform's position as the camera sees it. Without a
+    // camera the transform sits on a screen-space overlay, whose world units are pixels: its position is
+    // the screen point.
+    static Platform::Engine::Vector3 ScreenPosition(const Platform::Engine::Transform& transform,
+                                                    const Platform::Engine::Camera* camera);
 };
 
 } // namespace Quillmoor::Fablegrove::Common

@@ -118,7 +118,7 @@ TEST_F(BuilderServiceDebuggerTest, TheLocationOptionsFollowTheConfiguration) {
 class FakeRewardsInstaller final : public Platform::Di::Installer {
 public:
     void InstallBindings(Platform::Di::DiContainer& container) override {
-        container.Bind<IBuilderRewardService>().FromInstance(std::make_shared<FakeBuilderRewardService>());
+        container.Bind<Reward::IRewardService>().FromInstance(std::make_shared<FakeBuilderRewardService>());
     }
 };
 

@@ -176,7 +176,7 @@ TEST(BuilderRecordsTest, AMissedLookupLogsOneErrorLineWithTheId) {
     std::shared_ptr<Block> fire;
     EXPECT_TRUE(milestone->TryGetBlock("fire", fire));
     EXPECT_EQ(fire->BuildPrice().Value(), 3);
-    EXPECT_EQ((*fire->Reward()->Currency)[0], Balance::CurrencyValue(Balance::CurrencyType::Hard, 2));
+    EXPECT_EQ((*fire->Reward()->Currency())[0], Balance::CurrencyValue(Balance::CurrencyType::Hard, 2));
 }
 
 TEST(BuilderRecordsTest, AStateHoldsOnlyWhatTheServerReports) {

@@ -3,10 +3,10 @@
 #include "builder/builder/BuilderConfig.h"
 #include "builder/builder/BuilderState.h"
 #include "builder/builder/IBuilderNetworkService.h"
-#include "builder/builder/IBuilderRewardService.h"
 #include "economy/balance/BalanceModel.h"
 #include "economy/balance/BalanceState.h"
 #include "economy/balance/CurrencyState.h"
+#include "economy/reward/IRewardService.h"
 #include "framework/balance/CurrencyType.h"
 #include "platform/core/DateTime.h"
 #include "platform/json/Json.h"
@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <gtest/gtest.h>
 #include <memory>
 #include <optional>
 #include <sstream>
@@ -125,18 +126,22 @@ private:
     }
 };
 
-// Records the replies handed over; `onCollect` stands in for what the rewards do with them.
-class FakeBuilderRewardService final : public IBuilderRewardService {
+// Records the server results handed over; `onCollect` stands in for what the rewards do with them. The
+// builder never grants a reward locally.
+class FakeBuilderRewardService final : public Reward::IRewardService {
 public:
-    void CollectRewards(const CollectLocationRewardsResponse& result) override {
+    void CollectRewards(const Reward::IRewardData&) override {
+        ADD_FAILURE() << "the builder granted a reward locally";
+    }
+    void CollectRewards(const Reward::ARewardResult& result) override {
         collected.push_back(result);
         if (onCollect) {
             onCollect(result);
         }
     }
 
-    std::vector<CollectLocationRewardsResponse> collected;
-    std::function<void(const CollectLocationRewardsResponse&)> onCollect;
+    std::vector<Reward::ARewardResult> collected;
+    std::function<void(const Reward::ARewardResult&)> onCollect;
 };
 
 } // namespace Quillmoor::Fablegrove::Builder::Testing

@@ -51,7 +51,7 @@ protected:
             *container, std::make_shared<const Platform::Assets::TextAsset>(Platform::Assets::TextAsset{"Builder", configJson}));
         container->BindInterfacesTo<MockBuilderNetworkService>().AsSingle();
         container->BindInterfacesAndSelfTo<BuilderModel>().AsSingle();
-        container->Bind<IBuilderRewardService>().FromInstance(rewards);
+        container->Bind<Reward::IRewardService>().FromInstance(rewards);
         container->BindInterfacesAndSelfTo<BuilderService>().AsSingle();
         container->ResolveRoots();
         container->Initialize();
@@ -235,7 +235,7 @@ TEST_F(MockBuilderNetworkServiceTest, EachCallLogsItsRequestAndItsReply) {
 TEST_F(MockBuilderNetworkServiceTest, TheShippedBuilderPlaysThroughItsFirstLocationOffline) {
     configJson = ReadShippedAsset("builder/config.json");
     Start();
-    rewards->onCollect = [this](const CollectLocationRewardsResponse& result) {
+    rewards->onCollect = [this](const Reward::ARewardResult& result) {
         container->Resolve<Balance::BalanceService>()->UpdateBalanceState(*result.Balance);
     };
     auto service = container->Resolve<BuilderService>();

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "economy/balance/BalanceState.h"
 #include "economy/balance/CurrencyConfig.h"
+#include "economy/balance/CurrencyState.h"
+#include "framework/balance/CurrencyType.h"
 #include "platform/core/DateTime.h"
 #include "platform/core/TimeSpan.h"
 #include "tests/framework/fakes/FakeGameClock.h"
@@ -8,7 +11,9 @@
 #include "tests/support/TempDataFolder.h"
 
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
+#include <utility>
 
 namespace Quillmoor::Fablegrove::Balance::Testing {
 
@@ -30,6 +35,23 @@ inline CurrencyConfig Config(std::int64_t chargeTime, std::int64_t maxChargeCap 
     config.SetMaxCapOverflow(maxCapOverflow);
     config.SetDefaultValue(defaultValue);
     return config;
+}
+
+// A balance as the server sends one at `time`: each currency at its value, last charged then, and Dust
+// making a Star at every 100.
+inline BalanceState BalanceAt(DateTime time, std::initializer_list<std::pair<CurrencyType, std::int64_t>> values) {
+    BalanceState state;
+    state.UpdateTime = time;
+    for (const auto& [type, value] : values) {
+        CurrencyState currency;
+        currency.SetValue(value);
+        currency.SetLastChargeTime(time);
+        if (type == CurrencyType::Dust) {
+            currency.SetRate(100);
+        }
+        state.CurrencyStates.emplace(type, currency);
+    }
+    return state;
 }
 
 // The game clock stands at Start, with no one-second tick yet.

@@ -40,10 +40,12 @@
 #include "platform/ui/ToggleGroup.h"
 #include "presentation/trails/ITrailService.h"
 #include "presentation/trails/TrailMonoInstaller.h"
+#include "tests/economy/balance/BalanceTestSupport.h"
 #include "tests/flow/orchestration/RecordingOrchestration.h"
 #include "tests/framework/fakes/FakeAnalyticsService.h"
 #include "tests/framework/fakes/FakeGameClock.h"
 #include "tests/framework/fakes/RecordingAudioService.h"
+#include "tests/presentation/trails/RecordingTrailService.h"
 #include "tests/support/EngineFixture.h"
 #include "tests/support/TempDataFolder.h"
 
@@ -63,64 +65,7 @@ using Platform::Engine::Vector3;
 inline const DateTime Start(2026, 3, 1, 12, 0, 0, Platform::Core::DateTimeKind::Utc);
 constexpr std::int64_t TwoMinutes = 120'000;
 
-// The trails the HUD asks for; the test lands the icons and ends the trail itself.
-class RecordingTrailService final : public Trails::ITrailService {
-public:
-    struct Request {
-        Trails::SpritePtr sprite;
-        std::int32_t amount = 0;
-        Vector3 from;
-        Vector3 to;
-        Platform::Tasks::CancellationToken token;
-        Trails::ItemLandedCallback itemLanded;
-        Trails::AllItemsLandedCallback allLanded;
-        Trails::ObjectTemplate landing;
-        float landingDuration = 0.f;
-        bool wait = false;
-        Platform::Tasks::TaskCompletionSource<> sent;
-    };
-
-    Trails::TrailConfig config{1.f, 0.f, 0.5f, 0.f, 0.f, 0.1f, 20};
-    std::vector<Request> requests;
-
-    const Trails::TrailConfig& DefaultTrailConfig() const override { return config; }
-    Platform::Tasks::Task<> SendTrail(Trails::TrailLook look, std::int32_t amount, Vector3 fromScreen, Vector3 toScreen,
-                                      Platform::Tasks::CancellationToken token, Trails::ItemLandedCallback itemLanded,
-                                      Trails::AllItemsLandedCallback allLanded, float, Platform::Engine::Transform*,
-                                      Trails::ObjectTemplate landing, float landingDuration, bool wait) override {
-        auto& request = requests.emplace_back();
-        request.sprite = std::get<Trails::SpritePtr>(look);
-        request.amount = amount;
-        request.from = fromScreen;
-        request.to = toScreen;
-        request.token = std::move(token);
-        request.itemLanded = std::move(itemLanded);
-        request.allLanded = std::move(allLanded);
-        request.landing = std::move(landing);
-        request.landingDuration = landingDuration;
-        request.wait = wait;
-        return request.sent.Task();
-    }
-    Platform::Tasks::Task<> SendTrail(Trails::TrailLook, std::int32_t, Vector3, Vector3, Trails::TrailConfig,
-                                      Platform::Tasks::CancellationToken, Trails::ItemLandedCallback,
-                                      Trails::AllItemsLandedCallback, Platform::Engine::Transform*,
-                                      Trails::ObjectTemplate, float, bool) override {
-        return Platform::Tasks::CompletedTask();
-    }
-    void SpeedUp() override {}
-
-    // Lands `count` icons of the last trail.
-    void Land(int count) {
-        for (int i = 0; i < count; ++i) {
-            requests.back().itemLanded(requests.back().token).Forget();
-        }
-    }
-    // The last icon is done and the last launch over.
-    void Finish() {
-        requests.back().allLanded();
-        requests.back().sent.TrySetResult();
-    }
-};
+using RecordingTrailService = Trails::Testing::RecordingTrailService;
 
 class TestTimedExecution final : public CustomTime::API::ITimedExecutionModel {};
 
@@ -226,23 +171,12 @@ protected:
     void LogIn() {
         clock->tick = Start;
         balance->SetBalanceConfig({{CurrencyType::Energy, EnergyConfig()}});
-        Balance::BalanceState state;
-        state.UpdateTime = Start;
-        const std::pair<CurrencyType, std::int64_t> values[] = {{CurrencyType::Energy, 45},
-                                                                {CurrencyType::Hard, 5},
-                                                                {CurrencyType::Star, 2},
-                                                                {CurrencyType::Token, 0},
-                                                                {CurrencyType::Dust, 80}};
-        for (const auto& [type, value] : values) {
-            Balance::CurrencyState currency;
-            currency.SetValue(value);
-            currency.SetLastChargeTime(Start);
-            if (type == CurrencyType::Dust) {
-                currency.SetRate(100);
-            }
-            state.CurrencyStates.emplace(type, currency);
-        }
-        balance->UpdateBalanceState(state, true);
+        balance->UpdateBalanceState(Balance::Testing::BalanceAt(Start, {{CurrencyType::Energy, 45},
+                                                                         {CurrencyType::Hard, 5},
+                                                                         {CurrencyType::Star, 2},
+                                                                         {CurrencyType::Token, 0},
+                                                                         {CurrencyType::Dust, 80}}),
+                                    true);
     }
 
     static Balance::CurrencyConfig EnergyConfig() {

@@ -4,6 +4,7 @@
 #include "platform/json/JsonBinding.h"
 #include "presentation/dialogs/IDialogService.h"
 #include "tests/flow/network/NetworkTestFixture.h"
+#include "tests/presentation/dialogs/RecordingDialogService.h"
 #include "tests/support/LogCapture.h"
 
 #include <gtest/gtest.h>
@@ -19,36 +20,7 @@ namespace {
 using Network::Testing::Reply;
 using Platform::Tasks::CancellationTokenSource;
 
-// Records dialog requests and hands out handles that are never opened; a test closes one by disposing it.
-class FakeDialogService final : public Dialogs::IDialogService {
-public:
-    struct Shown {
-        std::string viewType;
-        std::string address;
-        Dialogs::DialogPlacement placement;
-        std::shared_ptr<Dialogs::DialogHandle> handle;
-    };
-
-    std::vector<Shown> shown;
-    bool refuse = false;
-
-protected:
-    std::shared_ptr<Dialogs::DialogHandle> ShowDialogCore(Dialogs::DialogRequest request) override {
-        if (refuse) {
-            return nullptr;
-        }
-        auto asset = request.Asset.value_or(Dialogs::DialogAsset());
-        const auto* reference = std::get_if<Platform::Assets::AssetReference>(&asset);
-        const auto address = reference ? reference->Address() : std::string();
-        auto handle = request.MakeHandle(std::move(asset), nullptr, nullptr);
-        shown.push_back({request.ViewTypeName, address, request.Placement, handle});
-        return handle;
-    }
-    HandlePtr<Dialogs::DialogView> ShowInfoDialogCore(Dialogs::DialogPlacement,
-                                                      std::function<void(Dialogs::DialogView&)>) override {
-        return nullptr;
-    }
-};
+using FakeDialogService = Dialogs::Testing::RecordingDialogService;
 
 class ConsentServiceTest : public Network::Testing::NetworkTest {
 protected:

@@ -2,6 +2,7 @@
 #include "games/hub/GameRecords.h"
 #include "platform/core/Exceptions.h"
 #include "platform/json/JsonBinding.h"
+#include "tests/economy/reward/RewardTestSupport.h"
 #include "tests/framework/fakes/FakeGameClock.h"
 #include "tests/support/LogCapture.h"
 
@@ -20,49 +21,7 @@ using Platform::Core::TimeSpan;
 
 const DateTime Now(2026, 3, 1, 12, 0, 0, Platform::Core::DateTimeKind::Utc);
 
-// A reward as compact text: "Hard 2, Star 1 | bomb x1 | orangery 30m 2t" (the item part left empty
-// when there are unlocks but no items).
-std::string Describe(const GameReward& reward) {
-    const auto join = [](std::string& list, const std::string& entry) {
-        if (!list.empty()) {
-            list += ", ";
-        }
-        list += entry;
-    };
-    std::string text;
-    for (const auto& currency : reward.Currency) {
-        std::string entry(Platform::Json::EnumToString(currency.Type()));
-        entry += " ";
-        entry += std::to_string(currency.Value());
-        join(text, entry);
-    }
-    std::string items;
-    for (const auto& item : reward.Items) {
-        std::string entry = item->Id();
-        entry += " x";
-        entry += std::to_string(item->Count());
-        join(items, entry);
-    }
-    std::string unlocks;
-    for (const auto& unlock : reward.GameUnlock) {
-        std::string entry = unlock.GameId;
-        entry += " ";
-        entry += std::to_string(unlock.TempUnlockMinutes);
-        entry += "m ";
-        entry += std::to_string(unlock.TempUnlockTries);
-        entry += "t";
-        join(unlocks, entry);
-    }
-    if (!items.empty() || !unlocks.empty()) {
-        text += " | ";
-        text += items;
-    }
-    if (!unlocks.empty()) {
-        text += " | ";
-        text += unlocks;
-    }
-    return text;
-}
+using Reward::Testing::Describe;
 
 std::shared_ptr<Game> ReadGame(const std::string& json) {
     return std::make_shared<Game>(Platform::Json::Deserialize<Game>(json));
@@ -100,9 +59,8 @@ TEST_F(GameCatalogueTest, RecordsWriteTheirDeclaredNamesAndKeepTheLevelsInTheOrd
     const auto game = ReadGame(R"({"id":"orangery","levels":{"2":{"reward":{}},"1":{"hasExtendedReward":true}}})");
     EXPECT_EQ(Platform::Json::Serialize(*game),
               R"({"id":"orangery","isUnlocked":false,"iconAsset":"","gameAsset":"","priority":0,)"
-              R"("levels":{"2":{"hasExtendedReward":false,"reward":{"currency":[],"items":[],"gameUnlock":[]}},)"
-              R"("1":{"hasExtendedReward":true,"reward":{"currency":[],"items":[],"gameUnlock":[]}}},)"
-              R"("bonusLevels":{},"reward":{"currency":[],"items":[],"gameUnlock":[]}})")
+              R"("levels":{"2":{"hasExtendedReward":false,"reward":{}},"1":{"hasExtendedReward":true,"reward":{}}},)"
+              R"("bonusLevels":{},"reward":{}})")
         << "no launch price is written when there is none, and the player's state is never written";
 
     GamesState states;
@@ -197,26 +155,6 @@ TEST_F(GameCatalogueTest, TheRewardStillToWinRunsInCatalogueOrderToTheEndOfTheGr
         EXPECT_EQ(Describe(Potions()->GetExtendedReward(c.level, c.isBonusLevel)), c.reward)
             << c.level << (c.isBonusLevel ? " bonus" : "");
     }
-}
-
-TEST(GameRewardTest, MergingSumsCurrenciesAndItemsAndKeepsTheLongestUnlockPerGame) {
-    const auto read = [](const char* json) { return Platform::Json::Deserialize<GameReward>(json); };
-    const auto a = read(R"({"currency":[{"type":"hard","value":2},{"type":"star","value":1}],)"
-                        R"("items":[{"id":"bomb","count":1}],)"
-                        R"("gameUnlock":[{"gameId":"a","tempUnlockMinutes":30,"tempUnlockTries":0}]})");
-    const auto b = read(R"({"currency":[{"type":"star","value":4},{"type":"hard","value":1}],)"
-                        R"("items":[{"id":"rocket","count":2},{"id":"bomb","count":3}],)"
-                        R"("gameUnlock":[{"gameId":"a","tempUnlockMinutes":10,"tempUnlockTries":3}]})");
-    const auto c = read(R"({"gameUnlock":[{"gameId":"b","tempUnlockTries":1}]})");
-    const std::vector<const GameReward*> rewards{&a, &b, &c};
-    const auto merged = GameReward::Merge(rewards);
-    EXPECT_EQ(Describe(merged), "Hard 3, Star 5 | bomb x4, rocket x2 | a 30m 3t, b 0m 1t");
-    EXPECT_TRUE(merged.Exists());
-    EXPECT_FALSE(GameReward::Merge({}).Exists());
-    EXPECT_EQ(Describe(a), "Hard 2, Star 1 | bomb x1 | a 30m 0t") << "the sources are left as they were";
-
-    const std::vector<const GameReward*> withHole{&a, nullptr};
-    EXPECT_THROW(GameReward::Merge(withHole), Platform::Core::ArgumentNullException);
 }
 
 // The model over a fake game clock.

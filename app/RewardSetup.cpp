@@ -1,0 +1,247 @@
+#include "app/RewardSetup.h"
+
+#include "app/UiParts.h"
+#include "economy/hud/HudElementView.h"
+#include "economy/inventory/InventoryItemView.h"
+#include "economy/inventory/InventoryPanelView.h"
+#include "economy/inventory/InventoryServiceDebugger.h"
+#include "economy/reward/CompositeRewardView.h"
+#include "economy/reward/CurrencyRewardView.h"
+#include "economy/reward/GenericRewardDialogView.h"
+#include "economy/reward/ItemRewardView.h"
+#include "economy/reward/RewardMonoInstaller.h"
+#include "economy/reward/RewardService.h"
+#include "economy/reward/RewardServiceDebugger.h"
+#include "framework/common/bases/AProjectContextMonoInstaller.h"
+#include "framework/common/ui/ElevateView.h"
+#include "platform/anim/SkeletonAnimation.h"
+#include "platform/anim/SkeletonData.h"
+#include "platform/assets/Addressables.h"
+#include "platform/di/DiContainer.h"
+#include "platform/di/Installer.h"
+#include "platform/engine/CanvasGroup.h"
+#include "platform/engine/Templates.h"
+#include "platform/render/PlaceholderArt.h"
+#include "platform/render/RectMask.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/GraphicRaycaster.h"
+#include "platform/ui/ScrollRect.h"
+#include "platform/ui/Toggle.h"
+#include "platform/ui/ToggleGroup.h"
+#include "presentation/dialogs/TweenDialogAnimationView.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Fablegrove::App {
+
+using namespace Quillmoor::Fablegrove;
+using namespace Platform::Engine;
+using Balance::CurrencyType;
+namespace Art = Platform::Render::PlaceholderArt;
+
+namespace {
+
+// Above the HUD (50); a bag opened for reward items rises above the dialogs (100).
+constexpr int InventorySortingOrder = 55;
+constexpr int RaisedBagSortingOrder = 110;
+constexpr float BackdropAlpha = 0.5f;
+
+const Color Ink = Color::FromBytes(70, 44, 24);
+const Color White(1.f, 1.f, 1.f);
+
+// An item with its count in the corner, on `parent`.
+template <class TView>
+TView& AddItemView(GameObject& object) {
+    auto& view = object.AddComponent<TView>();
+    view.Icon = &AddImage(UiObject("Icon", object, {0.f, 0.f}, {110.f, 110.f}), nullptr);
+    auto& count = UiObject("Count", object, {44.f, -44.f}, {56.f, 44.f});
+    AddImage(count, Art::RoundedRect()).Color = Color::FromBytes(60, 48, 40);
+    view.CountLayer = &count;
+    view.CountText = &Label(count, "", 30.f, White);
+    return view;
+}
+
+// One currency of a reward: its icon over its amount; the icons fly from where the icon sits.
+Reward::CurrencyRewardView& AddCurrency(GameObject& row, CurrencyType type, float x, float size) {
+    auto& object = UiObject(Balance::ToString(type), row, {x, 0.f}, {size, size + 60.f});
+    auto& view = object.AddComponent<Reward::CurrencyRewardView>();
+    view.CurrencyType = type;
+    auto& icon = UiObject("Icon", object, {0.f, 30.f}, {size, size});
+    view.IconImage = &AddImage(icon, nullptr);
+    view.TrailStart = &icon.GetTransform();
+    auto& amount = UiObject("Amount", object, {0.f, -size / 2.f}, {size + 40.f, 56.f});
+    view.AmountText = &Label(amount, "", 44.f, Ink);
+    return view;
+}
+
+// A reward dialog: a backdrop that dims the screen and takes its touches, the frame with the title, the
+// currencies (under one composite), the items when `withItems`, and the collect button. Opening fades the
+// backdrop in and grows the frame.
+std::shared_ptr<GameObject> BuildRewardDialog(const std::string& name, const std::string& title,
+                                              const std::vector<CurrencyType>& currencies, bool withItems) {
+    auto root = GameObject::CreateDetached<RectTransform>(name);
+    Stretch(*root);
+    root->AddComponent<CanvasGroup>();
+    auto& backdrop = GameObject::Create<RectTransform>("Backdrop", *root);
+    Stretch(backdrop);
+    auto& dim = AddImage(backdrop, Art::White(), true);
+    dim.Color = Color::Black().WithAlpha(BackdropAlpha);
+    auto& frame = UiObject("Frame", *root, {0.f, 0.f}, {820.f, withItems ? 760.f : 640.f});
+    SlicedImage(frame, Art::Panel("parchment"));
+    Label(UiObject("Title", frame, {0.f, withItems ? 290.f : 230.f}, {740.f, 90.f}), title, 60.f, Ink);
+
+    auto& dialog = root->AddComponent<Reward::GenericRewardDialogView>();
+    const bool single = currencies.size() == 1;
+    const float size = single ? 180.f : 110.f;
+    auto& row = UiObject("Rewards", frame, {0.f, withItems ? 110.f : 40.f}, {740.f, size + 60.f});
+    auto& composite = row.AddComponent<Reward::CompositeRewardView>();
+    composite.SingleRewardScale = single ? Vector3{1.f, 1.f, 1.f} : Vector3{1.4f, 1.4f, 1.f};
+    const float step = 140.f;
+    float x = -step * static_cast<float>(currencies.size() - 1) / 2.f;
+    for (const auto type : currencies) {
+        composite.Children.emplace_back(&AddCurrency(row, type, x, size));
+        x += step;
+    }
+    dialog.RewardView = &composite;
+    if (withItems) {
+        auto& items = UiObject("Items", frame, {0.f, -80.f}, {740.f, 130.f});
+        dialog.ItemRewardViews = {
+            &AddItemView<Reward::ItemRewardView>(UiObject("Item", items, {0.f, 0.f}, {120.f, 120.f}))};
+    }
+    auto& collect = UiObject("Collect", frame, {0.f, withItems ? -250.f : -200.f}, {380.f, 130.f});
+    SlicedImage(collect, Art::Button("green"));
+    Label(collect, "Collect", 52.f, White);
+    dialog.CollectButton = &collect.AddComponent<Platform::Ui::Button>();
+
+    auto& animation = root->AddComponent<Dialogs::TweenDialogAnimationView>();
+    animation.BgImage = &dim;
+    animation.ScaleTransform = &frame.GetTransform();
+    animation.ScaleFrom = {0.85f, 0.85f, 1.f};
+    return root;
+}
+
+// The bag's four moves: opening and closing once, and the open and closed bag at rest.
+std::shared_ptr<const Platform::Anim::SkeletonData> BagSkeleton() {
+    auto data = std::make_shared<Platform::Anim::SkeletonData>();
+    data->Name = "Bag";
+    const struct {
+        const char* name;
+        float seconds;
+        float from;
+        float to;
+    } moves[] = {{Inventory::InventoryPanelView::OpenAnimation, 0.25f, 0.75f, 1.f},
+                 {Inventory::InventoryPanelView::CloseAnimation, 0.25f, 1.f, 0.75f},
+                 {Inventory::InventoryPanelView::IdleOpenAnimation, 1.f, 1.f, 1.f},
+                 {Inventory::InventoryPanelView::IdleCloseAnimation, 1.f, 0.75f, 0.75f}};
+    for (const auto& move : moves) {
+        auto animation = std::make_shared<Platform::Anim::SkeletalAnimation>();
+        animation->Name = move.name;
+        animation->Duration = move.seconds;
+        // The bag lights up as it opens.
+        animation->Sample = [move](Platform::Anim::Skeleton& skeleton, float seconds) {
+            const float t = move.seconds > 0.f ? seconds / move.seconds : 1.f;
+            const float light = move.from + (move.to - move.from) * (t < 1.f ? t : 1.f);
+            skeleton.Color = Color(light, light, light);
+        };
+        data->Animations.push_back(animation);
+    }
+    return data;
+}
+
+// The bag in the bottom-right corner: its toggle opens a strip of its items above it.
+void BuildInventoryPanel(GameObject& parent) {
+    auto& object = GameObject::Create<RectTransform>("InventoryPanel", parent);
+    Stretch(object);
+    auto& panel = object.AddComponent<Inventory::InventoryPanelView>();
+
+    auto& mask = GameObject::Create<RectTransform>("Mask", object);
+    Stretch(mask);
+    AddImage(mask, Art::White(), true).Color = Color::Black().WithAlpha(0.25f);
+    mask.SetActive(false);
+    panel.Mask = &mask;
+
+    auto& bag = UiObject("Bag", object, {-140.f, 330.f}, {200.f, 200.f});
+    Rect(bag).SetAnchors({1.f, 0.f}, {1.f, 0.f});
+    bag.AddComponent<Canvas>();
+    panel.Elevate = &bag.AddComponent<Common::ElevateView>(0, RaisedBagSortingOrder);
+    auto& element = bag.AddComponent<Hud::HudElementView>();
+    element.States = {Hud::HudMode::Merge};
+    panel.HudElement = &element;
+
+    auto& skeleton =
+        UiObject("Skeleton", bag, {0.f, 0.f}, {180.f, 180.f}).AddComponent<Platform::Anim::SkeletonGraphic>();
+    skeleton.Player.Data = BagSkeleton();
+    skeleton.Player.StartingAnimation = Inventory::InventoryPanelView::IdleCloseAnimation;
+    skeleton.Player.StartingLoop = true;
+    skeleton.Placeholder = Art::Item(Art::ItemShape::Hexagon, 3);
+    panel.BagGraphic = &skeleton;
+    auto& origin = UiObject("Origin", bag, {0.f, 0.f}, {0.f, 0.f});
+    panel.Origin = &origin.GetTransform();
+
+    auto& toggleObject = UiObject("Toggle", bag, {0.f, 0.f}, {200.f, 200.f});
+    auto& hit = AddImage(toggleObject, Art::White(), true);
+    hit.Color = Color(1.f, 1.f, 1.f, 0.f);
+    auto& toggle = toggleObject.AddComponent<Platform::Ui::Toggle>();
+    toggle.SetGraphic(&hit);
+    panel.Toggle = &toggle;
+
+    // The strip of items above the bag; its viewport, inside the frame's rim, masks them.
+    auto& strip = UiObject("List", bag, {-260.f, 190.f}, {720.f, 170.f});
+    SlicedImage(strip, Art::Panel("light"));
+    auto& viewport = GameObject::Create<RectTransform>("Viewport", strip);
+    Stretch(viewport, 12.f);
+    viewport.AddComponent<Platform::Render::RectMask>();
+    auto& content = GameObject::Create<RectTransform>("Content", viewport);
+    Rect(content).SetAnchors({0.f, 0.f}, {0.f, 1.f});
+    Rect(content).SetPivot({0.f, 0.5f});
+    Rect(content).SetSizeDelta({1400.f, 0.f});
+    auto& item = AddItemView<Inventory::InventoryItemView>(UiObject("Item", content, {80.f, 0.f}, {130.f, 130.f}));
+    item.ItemButton = &item.GetGameObject().AddComponent<Platform::Ui::Button>();
+    AddImage(item.GetGameObject(), Art::RoundedRect(), true).Color = Color(1.f, 1.f, 1.f, 0.2f);
+    panel.ItemViews = {&item};
+    panel.Content = &content;
+    auto& scroll = strip.AddComponent<Platform::Ui::ScrollRect>();
+    scroll.Vertical = false;
+    scroll.SetViewport(&Rect(viewport));
+    scroll.SetContent(&Rect(content));
+    panel.ScrollView = &scroll;
+    auto& empty = UiObject("Empty", strip, {0.f, 0.f}, {680.f, 80.f});
+    Label(empty, "Your bag is empty.", 40.f, Ink);
+    panel.EmptyHint = &empty;
+}
+
+} // namespace
+
+void RegisterRewardTemplates() {
+    const std::vector<CurrencyType> all(std::begin(Balance::CurrencyTypes), std::end(Balance::CurrencyTypes));
+    Templates::Register(Reward::RewardService::GenericRewardDialogAddress,
+                        [all] { return BuildRewardDialog("GenericRewardDialog", "Your reward", all, true); });
+    Templates::Register(Reward::RewardService::EnergyRewardDialogAddress, [] {
+        return BuildRewardDialog("EnergyRewardDialog", "Energy for you", {CurrencyType::Energy}, false);
+    });
+    Templates::Register(Reward::RewardService::HardRewardDialogAddress, [] {
+        return BuildRewardDialog("HardRewardDialog", "A gift for you", {CurrencyType::Hard}, false);
+    });
+    auto& catalogue = Platform::Assets::Addressables::Catalogue();
+    for (const auto* address :
+         {Reward::RewardService::GenericRewardDialogAddress, Reward::RewardService::EnergyRewardDialogAddress,
+          Reward::RewardService::HardRewardDialogAddress}) {
+        catalogue.RegisterEngineTemplate(address, address);
+    }
+}
+
+void AddRewardsToProjectContext(GameObject& projectContext, GameObject& debug) {
+    projectContext.AddComponent<Reward::RewardMonoInstaller>();
+    // The bag's and the rewards' services exist in production contexts only.
+    if (Common::AProjectContextMonoInstaller::FindProductionFlag()) {
+        auto& canvas = Overlay("InventoryCanvas", projectContext, InventorySortingOrder);
+        canvas.AddComponent<Platform::Ui::GraphicRaycaster>();
+        BuildInventoryPanel(canvas);
+        debug.AddComponent<Inventory::InventoryServiceDebugger>();
+        debug.AddComponent<Reward::RewardServiceDebugger>();
+    }
+}
+
+} // namespace Fablegrove::App
