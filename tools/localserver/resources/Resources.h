@@ -18,12 +18,13 @@ void AddBalanceResources(ResourceSetup& setup);
 void AddInventoryResources(ResourceSetup& setup);
 void AddRewardResources(ResourceSetup& setup);
 void AddPurchaseResources(ResourceSetup& setup);
+void AddBoardResources(ResourceSetup& setup);
 
 // Every resource group, in the order they are set up. A new group is one file in this folder and one
 // line here.
 inline constexpr void (*ResourceGroups[])(ResourceSetup&) = {
     &AddAuthResources,      &AddPlayerResources, &AddBalanceResources,
-    &AddInventoryResources, &AddRewardResources, &AddPurchaseResources,
+    &AddInventoryResources, &AddRewardResources, &AddPurchaseResources, &AddBoardResources,
 };
 
 } // namespace Fablegrove::LocalServer
