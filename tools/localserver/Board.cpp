@@ -153,24 +153,31 @@ const char* WireNameOf(Modifier modifier) {
     return ModifierNames[static_cast<std::size_t>(modifier)];
 }
 
-Item Item::Read(const Json& json, const std::string& what) {
+Item Item::Read(const Json& json, std::string_view what) {
+    const auto fail = [what](const char* problem) { return BadRequest(std::string(what) + problem); };
     if (!json.is_object()) {
-        throw BadRequest(what + " must be an item object");
+        throw fail(" must be an item object");
     }
     Item item;
     const auto id = json.find("id");
     if (id == json.end() || !id->is_string() || id->get_ref<const std::string&>().empty()) {
-        throw BadRequest(what + " needs an \"id\"");
+        throw fail(" needs an \"id\"");
     }
-    item.id = id->get<std::string>();
+    item.id = id->get_ref<const std::string&>();
     if (const auto modifier = json.find("modifier"); modifier != json.end() && !modifier->is_null()) {
         const auto parsed = ParseModifier(*modifier);
         if (!parsed) {
-            throw BadRequest(what + ": \"modifier\" must be none, locked, bubble or blocker");
+            throw fail(": \"modifier\" must be none, locked, bubble or blocker");
         }
         item.modifier = *parsed;
     }
-    item.level = ToInt32(IntegerOr(json, "modifierLevel", 0), what + ": \"modifierLevel\"");
+    if (const auto level = json.find("modifierLevel"); level != json.end() && !level->is_null()) {
+        const auto value = IntegerOr(json, "modifierLevel", 0);
+        if (value < std::numeric_limits<std::int32_t>::min() || value > std::numeric_limits<std::int32_t>::max()) {
+            throw fail(": \"modifierLevel\" does not fit 32 bits");
+        }
+        item.level = static_cast<std::int32_t>(value);
+    }
     return item;
 }
 

@@ -8,6 +8,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -30,7 +31,7 @@ struct Item {
 
     // {"id", "modifier" (a name in any case, or its number), "modifierLevel"}; other members are ignored. A
     // BadRequest naming `what` when the record breaks that form.
-    static Item Read(const Json& json, const std::string& what);
+    static Item Read(const Json& json, std::string_view what);
     // "flower_2", "flower_2 (locked)", "bramble (blocker 1)".
     std::string Text() const;
 

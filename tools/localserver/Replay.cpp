@@ -116,16 +116,18 @@ const Json* Recorded(const Json& payload, const char* name) {
 // The recorded entry must name `cell` and `item` (its level too when `withLevel`).
 void ExpectEntry(const Json& entry, const char* name, std::size_t index, std::int32_t cell, const Item& item,
                  bool withLevel) {
-    const std::string what = std::string("\"") + name + "\" entry " + std::to_string(index);
-    const auto recorded = Item::Read(entry, what);
+    // Written only for a divergence: the replay of a batch that goes through builds no text.
+    const auto what = [name, index] { return std::string("\"") + name + "\" entry " + std::to_string(index); };
+    const auto recorded = Item::Read(entry, name);
     const auto position = IntegerOr(entry, "position", -1);
     if (position != cell) {
-        throw Diverged(what + " is cell " + std::to_string(position) + ", the replay's is " + CellText(cell));
+        throw Diverged(what() + " is cell " + std::to_string(position) + ", the replay's is " + CellText(cell));
     }
     const bool same =
         recorded.id == item.id && recorded.modifier == item.modifier && (!withLevel || recorded.level == item.level);
     if (!same) {
-        throw Diverged(what + " says " + recorded.Text() + " on " + CellText(cell) + ", the replay has " + item.Text());
+        throw Diverged(what() + " says " + recorded.Text() + " on " + CellText(cell) + ", the replay has " +
+                       item.Text());
     }
 }
 
@@ -352,7 +354,7 @@ void ReplayDrop(Step& step) {
     if (source != 1 && source != 2) {
         throw Diverged("no drop source " + std::to_string(source));
     }
-    const auto dropped = Item::Read(recorded->front(), "\"result\" entry 0");
+    const auto dropped = Item::Read(recorded->front(), "\"result\"");
     const auto position = IntegerOr(recorded->front(), "position", -1);
     if (position < 0 || position >= board.Size() || board.At(static_cast<std::int32_t>(position))) {
         throw Diverged("the item dropped on cell " + std::to_string(position) + " needs a free cell of the board");

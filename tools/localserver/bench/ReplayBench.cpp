@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <iostream>
 #include <optional>
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -129,7 +130,25 @@ Json MakeScenario(std::size_t count) {
     return scenario;
 }
 
+// The replay's generator must be the definition's, across a whole regeneration and more.
+bool GeneratorMatchesTheStandardOne() {
+    for (const std::uint32_t seed : {0u, 5489u, 1'234'568u, 0x80000000u, 0xFFFFFFFFu}) {
+        Mt19937 replay(seed);
+        std::mt19937 standard(seed);
+        for (int i = 0; i < 2000; ++i) {
+            if (replay.Next() != standard()) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
 void BM_ReplayOperations(benchmark::State& state) {
+    if (!GeneratorMatchesTheStandardOne()) {
+        state.SkipWithError("the replay's MT19937 differs from std::mt19937");
+        return;
+    }
     const auto& data = Shared();
     const auto count = static_cast<std::size_t>(state.range(0));
     const Json scenario = MakeScenario(count);
