@@ -4,22 +4,17 @@
 #include "economy/inventory/InventoryNetworkService.h"
 #include "economy/inventory/InventoryService.h"
 #include "economy/inventory/InventoryServiceDebugger.h"
-#include "flow/network/NetworkMonoInstaller.h"
-#include "flow/orchestration/OrchestrationMonoInstaller.h"
-#include "framework/analytics/AnalyticsMonoInstaller.h"
-#include "framework/common/bases/CommonMonoInstaller.h"
 #include "framework/common/bases/ProjectContextSettings.h"
 #include "framework/common/storage/DefaultJsonSerializer.h"
 #include "framework/common/storage/LocalStorage.h"
-#include "framework/customtime/CustomTimeMonoInstaller.h"
 #include "platform/debugpanel/DebugPanel.h"
 #include "platform/di/Context.h"
 #include "platform/di/DiContainer.h"
 #include "platform/di/Instantiator.h"
 #include "platform/engine/GameObject.h"
-#include "presentation/dialogs/DialogMonoInstaller.h"
 #include "tests/board/merge/MergeTestSupport.h"
 #include "tests/economy/inventory/InventoryFakes.h"
+#include "tests/flow/network/ServerAccessInstallers.h"
 #include "tests/framework/common/bases/ProjectContextTest.h"
 #include "tests/framework/fakes/FakeAnalyticsService.h"
 #include "tests/framework/fakes/FakeGameClock.h"
@@ -132,12 +127,7 @@ protected:
     InventoryInstallerTest() {
         RegisterProjectContext([](GameObject& root, Platform::Di::ProjectContext& context) {
             context.Installers.push_back(std::make_shared<FakeBoardInstaller>());
-            root.AddComponent<Common::CommonMonoInstaller>();
-            root.AddComponent<Analytics::AnalyticsMonoInstaller>();
-            root.AddComponent<CustomTime::CustomTimeMonoInstaller>();
-            root.AddComponent<Orchestration::OrchestrationMonoInstaller>();
-            root.AddComponent<Dialogs::DialogMonoInstaller>();
-            root.AddComponent<Network::NetworkMonoInstaller>();
+            Network::Testing::AddServerAccessInstallers(root);
             root.AddComponent<InventoryInstaller>();
         });
     }

@@ -4,18 +4,13 @@
 #include "economy/scenario/ScenarioAdapters.h"
 #include "economy/scenario/ScenarioMonoInstaller.h"
 #include "economy/scenario/ScenarioService.h"
-#include "flow/network/NetworkMonoInstaller.h"
-#include "flow/orchestration/OrchestrationMonoInstaller.h"
-#include "framework/analytics/AnalyticsMonoInstaller.h"
-#include "framework/common/bases/CommonMonoInstaller.h"
-#include "framework/customtime/CustomTimeMonoInstaller.h"
 #include "platform/di/Context.h"
 #include "platform/di/DiContainer.h"
 #include "platform/engine/GameObject.h"
-#include "presentation/dialogs/DialogMonoInstaller.h"
 #include "tests/board/merge/MergeTestSupport.h"
 #include "tests/economy/inventory/InventoryFakes.h"
 #include "tests/economy/scenario/ScenarioTestSupport.h"
+#include "tests/flow/network/ServerAccessInstallers.h"
 #include "tests/framework/common/bases/ProjectContextTest.h"
 
 #include <gtest/gtest.h>
@@ -42,12 +37,7 @@ protected:
     ScenarioInstallerTest() {
         RegisterProjectContext([](GameObject& root, Platform::Di::ProjectContext& context) {
             context.Installers.push_back(std::make_shared<BoardStandInInstaller>());
-            root.AddComponent<Common::CommonMonoInstaller>();
-            root.AddComponent<Analytics::AnalyticsMonoInstaller>();
-            root.AddComponent<CustomTime::CustomTimeMonoInstaller>();
-            root.AddComponent<Orchestration::OrchestrationMonoInstaller>();
-            root.AddComponent<Dialogs::DialogMonoInstaller>();
-            root.AddComponent<Network::NetworkMonoInstaller>();
+            Network::Testing::AddServerAccessInstallers(root);
             root.AddComponent<Balance::BalanceMonoInstaller>();
             root.AddComponent<Inventory::InventoryInstaller>();
             root.AddComponent<ScenarioMonoInstaller>();
