@@ -6,6 +6,7 @@
 #include "platform/core/Exceptions.h"
 #include "platform/json/JsonBinding.h"
 #include "platform/tasks/Outcome.h"
+#include "platform/tasks/WhenAll.h"
 #include "presentation/dialogs/IDialogService.h"
 
 #include <exception>
@@ -15,21 +16,8 @@ namespace Quillmoor::Fablegrove::Consent {
 
 using Platform::Tasks::CancellationToken;
 using Platform::Tasks::Task;
-using Platform::Tasks::TaskCompletionSource;
 
 namespace {
-
-// Ends when `closing` ends or, earlier, with a cancellation of `token`.
-Task<> CloseOrCancel(const Task<>& closing, const CancellationToken& token) {
-    TaskCompletionSource<> gate;
-    auto registration =
-        std::make_shared<Platform::Core::Subscription>(token.Register([gate]() mutable { gate.SetCanceled(); }));
-    closing.OnCompleted([gate, registration]() mutable {
-        gate.SetResult();
-        registration->Dispose();
-    });
-    return gate.Task();
-}
 
 Task<std::optional<ConsentConfig>> FetchConfig(Network::IHttpRequestService& http, CancellationToken token) {
     return http.GetJsonRequestAsync<ConsentConfig>(Environment::EnvironmentConfig::ConsentConfigEndpoint(),
@@ -70,7 +58,7 @@ Task<> ConsentService::AskConsentAsync(CancellationToken cancellationToken) {
             _log.Error("The consent dialog could not be shown");
             co_return;
         }
-        auto closing = CloseOrCancel(handle->WaitForCloseAnimationStartAsync(), cancellationToken);
+        auto closing = Platform::Tasks::WhenCompletedOrCanceled(handle->WaitForCloseAnimationStartAsync(), cancellationToken);
         // The dialog service owns the dialog; holding it here would keep a dropped one alive.
         handle.reset();
         co_await closing;

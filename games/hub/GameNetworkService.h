@@ -2,7 +2,7 @@
 
 #include "flow/network/ANetworkService.h"
 #include "games/hub/IGameNetworkService.h"
-#include "games/hub/IGameScenarioService.h"
+#include "economy/games/IGameScenarioService.h"
 #include "platform/di/Types.h"
 
 #include <memory>

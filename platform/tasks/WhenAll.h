@@ -1,6 +1,8 @@
 #pragma once
 
 #include "platform/core/Exceptions.h"
+#include "platform/core/Subscription.h"
+#include "platform/tasks/CancellationToken.h"
 #include "platform/tasks/Task.h"
 
 #include <cstddef>
@@ -138,6 +140,20 @@ template <class... Tasks>
     requires(std::is_same_v<Tasks, Task<>> && ...)
 Task<std::size_t> WhenAny(const Task<>& first, const Tasks&... rest) {
     return WhenAny(std::vector<Task<>>{first, rest...});
+}
+
+// Ends when `task` ends, whatever its outcome, or earlier with a cancellation when `token` is cancelled;
+// `task` itself runs on. For waiting on work the waiter does not own.
+template <class T>
+Task<> WhenCompletedOrCanceled(const Task<T>& task, const CancellationToken& token) {
+    TaskCompletionSource<> gate;
+    auto registration =
+        std::make_shared<Core::Subscription>(token.Register([gate]() mutable { gate.TrySetCanceled(); }));
+    task.OnCompleted([gate, registration]() mutable {
+        gate.TrySetResult();
+        registration->Dispose();
+    });
+    return gate.Task();
 }
 
 } // namespace Platform::Tasks

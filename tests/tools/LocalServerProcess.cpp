@@ -193,6 +193,21 @@ std::string ReadTextFile(const std::filesystem::path& path) {
     return text.str();
 }
 
+CustomAssets::CustomAssets(const std::string& relative, const std::string& text) {
+    std::string pattern = (std::filesystem::temp_directory_path() / "fg-assets-XXXXXX").string();
+    if (!::mkdtemp(pattern.data())) {
+        throw std::runtime_error("no folder for the data files");
+    }
+    _path = pattern;
+    std::filesystem::copy(LocalServerProcess::TestAssets(), _path, std::filesystem::copy_options::recursive);
+    std::ofstream(_path / relative, std::ios::trunc) << text;
+}
+
+CustomAssets::~CustomAssets() {
+    std::error_code ignored;
+    std::filesystem::remove_all(_path, ignored);
+}
+
 nlohmann::json Answer::Json() const {
     try {
         return nlohmann::json::parse(body);

@@ -64,6 +64,20 @@ private:
 // A file's whole text; empty when it cannot be read.
 std::string ReadTextFile(const std::filesystem::path& path);
 
+// A copy of the test data files with one of them replaced, removed with this object.
+class CustomAssets {
+public:
+    CustomAssets(const std::string& relative, const std::string& text);
+    ~CustomAssets();
+    CustomAssets(const CustomAssets&) = delete;
+    CustomAssets& operator=(const CustomAssets&) = delete;
+
+    const std::filesystem::path& Path() const { return _path; }
+
+private:
+    std::filesystem::path _path;
+};
+
 // One answer of a plain HTTP request.
 struct Answer {
     // 0 when no answer came (the connection failed or closed, or the wait ran out).

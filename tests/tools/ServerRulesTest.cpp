@@ -24,22 +24,6 @@ void WaitRealTime(int milliseconds) {
     std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
 }
 
-// A copy of the test data files with one of them replaced.
-class CustomAssets {
-public:
-    CustomAssets(const std::string& relative, const std::string& text) {
-        std::string pattern = (std::filesystem::temp_directory_path() / "fg-assets-XXXXXX").string();
-        _path = ::mkdtemp(pattern.data());
-        std::filesystem::copy(LocalServerProcess::TestAssets(), _path, std::filesystem::copy_options::recursive);
-        std::ofstream(_path / relative, std::ios::trunc) << text;
-    }
-    ~CustomAssets() { std::filesystem::remove_all(_path); }
-    const std::filesystem::path& Path() const { return _path; }
-
-private:
-    std::filesystem::path _path;
-};
-
 class ServerRulesTest : public ::testing::Test {
 protected:
     // A change of nothing, answered with the whole balance.

@@ -188,7 +188,7 @@ TEST_F(AgainstLocalServer, TheGameLogsInLoadsAndOpensTheHomeScreen) {
         << "the board configuration of the log-in reached the board";
     auto books = project.Resolve<Books::IBookModel>();
     ASSERT_NE(books->ActiveBook(), nullptr);
-    EXPECT_EQ(books->ActiveBook()->Id(), "orchard");
+    EXPECT_EQ(books->ActiveBook()->Id(), "garden");
     EXPECT_EQ(books->Books().size(), 1u) << "the bookshelf is read from \"bookshelfState\"";
     ASSERT_NE(project.Resolve<Builder::BuilderModel>()->CurrentLocation(), nullptr);
     EXPECT_EQ(project.Resolve<Builder::BuilderModel>()->CurrentLocation()->Id(), "meadow");

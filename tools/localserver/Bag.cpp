@@ -23,6 +23,23 @@ void Bag::Add(const std::string& itemId, std::int32_t count) {
     _section["items"].push_back(Json{{"id", itemId}, {"count", count}});
 }
 
+bool Bag::TryTake(const std::string& itemId) {
+    auto& items = _section["items"];
+    for (auto item = items.begin(); item != items.end(); ++item) {
+        if (item->value("id", std::string()) != itemId || item->value("count", std::int64_t{0}) <= 0) {
+            continue;
+        }
+        const auto left = item->value("count", std::int64_t{0}) - 1;
+        if (left == 0) {
+            items.erase(item);
+        } else {
+            (*item)["count"] = left;
+        }
+        return true;
+    }
+    return false;
+}
+
 void Bag::Clear() {
     _section["items"] = Json::array();
 }

@@ -15,6 +15,8 @@ public:
 
     // `count` more of the item: the first entry with that id grows, or a new entry is appended.
     void Add(const std::string& itemId, std::int32_t count);
+    // One of the item out of the bag; false, changing nothing, when the bag holds none.
+    bool TryTake(const std::string& itemId);
     void Clear();
 
     // {"items": [...]}.

@@ -12,6 +12,8 @@ constexpr auto RefreshLifetime = std::chrono::hours(24 * 30);
 World::World(const std::filesystem::path& dataDir, const std::filesystem::path& assetsDir,
              Sessions::Clock::duration tokenLifetime)
     : assets(assetsDir), players(dataDir), sessions(tokenLifetime, RefreshLifetime),
-      balance(BalanceRules::Load(Asset("server/balance.json"))) {}
+      balance(BalanceRules::Load(Asset("server/balance.json"))),
+      boardConfig(BoardConfig::Load(Asset("board/merge_config.json"))),
+      books(BookShelf::Load(Asset("server/books.json"), boardConfig)) {}
 
 } // namespace Fablegrove::LocalServer

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "tools/localserver/Bag.h"
+#include "tools/localserver/Board.h"
+#include "tools/localserver/Books.h"
 #include "tools/localserver/Http.h"
 #include "tools/localserver/Json.h"
 #include "tools/localserver/Ledger.h"
@@ -31,6 +33,9 @@ struct World {
     PlayerStore players;
     Sessions sessions;
     BalanceRules balance;
+    // The board configuration (board/merge_config.json) and the books (server/books.json).
+    BoardConfig boardConfig;
+    BookShelf books;
     // What the log-in reply carries beside the player id, the tokens and the seed: each resource group adds
     // its members (the balance its configuration and state, later ones the board, the books, ...).
     std::vector<std::function<void(Call&, Json& reply)>> logInParts;

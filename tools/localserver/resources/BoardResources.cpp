@@ -1,57 +1,88 @@
-// What the log-in hands the board and the books: the board configuration (board/merge_config.json, the one
-// the game ships, unless server/board.json names its own "mergeConfig"), the active book and the bookshelf,
-// read from server/board.json. The server keeps no board or book progress of its own yet, so
-// every player gets the file's values.
+// The board: its configuration and the player's active book and bookshelf at the log-in, and the validation of the client's batches of board
+// operations against the board the server holds for the player's active book.
+#include "tools/localserver/Replay.h"
 #include "tools/localserver/resources/Resources.h"
 
-#include "tools/localserver/Files.h"
-
-#include <memory>
+#include <string>
 
 namespace Fablegrove::LocalServer {
 
 namespace {
 
-struct BoardData {
-    Json mergeConfig;
-    Json activeBook;
-    Json bookshelf;
-};
+const Json& RequireMember(const Json& body, const char* name, bool list) {
+    const auto member = body.find(name);
+    if (member == body.end() || (list ? !member->is_array() : !member->is_object())) {
+        throw BadRequest(std::string("\"") + name + "\" is required and must be " + (list ? "a list" : "a cell map"));
+    }
+    return *member;
+}
 
-// server/board.json: {["mergeConfig": {...},] "activeBook": {"id", ...}, "bookshelfState": [{"id", ...}]}.
-BoardData LoadBoardData(const World& world) {
-    const auto file = world.Asset("server/board.json");
-    const auto json = ReadJsonFile(file);
-    if (!json.is_object()) {
-        throw DataError(file.string() + ": must hold one JSON object");
+// PATCH "merge/validate", a ValidateMergeFieldRequest {"startField", "endField", "scenario"}: the batch is
+// replayed from "startField", which must be the board the server holds, and must end on "endField".
+// Then "endField" is the held board, and the answer is {"fieldState", "balance", "inventory", "quests",
+// "book"} and "startedGame" when a bonus level started. A batch that goes another way answers 409 with
+// the first diverging operation, and changes nothing.
+Reply Validate(Call& call) {
+    const auto body = call.request.JsonBody();
+    RequireObject(body, "the validation request");
+    const auto& startField = RequireMember(body, "startField", false);
+    const auto& endField = RequireMember(body, "endField", false);
+    const auto& scenario = RequireMember(body, "scenario", true);
+
+    // Working copies: only a batch that replays cleanly changes the player.
+    Json booksSection = call.player->Section("books");
+    Json balanceSection = call.player->Section("balance");
+    Json inventorySection = call.player->Section("inventory");
+    Json gamesSection = call.player->Section("games");
+    PlayerBooks books(booksSection, call.world.books);
+    Ledger ledger(balanceSection, call.world.balance, call.now);
+    Bag bag(inventorySection);
+
+    auto board = books.ActiveBoard();
+    const auto claimed = Board::Read(startField, board.Size(), board.Width(), "\"startField\"");
+    if (const auto difference = board.FirstDifference(claimed, "held", "in startField")) {
+        return Reply::Error(409, "startField is not the board the server holds: " + *difference);
     }
-    Json mergeConfig = json.value("mergeConfig", Json());
-    if (mergeConfig.is_null()) {
-        mergeConfig = ReadJsonFile(world.Asset("board/merge_config.json"));
+    ReplayWorld world{call.world.boardConfig, board, ledger, bag, books, gamesSection, call.now};
+    if (const auto divergence = Replay(scenario, call.player->seed, world)) {
+        return Reply::Error(409, "the replay diverges at " + divergence->Text());
     }
-    BoardData data{std::move(mergeConfig), json.value("activeBook", Json()), json.value("bookshelfState", Json::array())};
-    if (!data.mergeConfig.is_object()) {
-        throw DataError(file.string() + ": \"mergeConfig\" must be an object");
+    const auto ended = Board::Read(endField, board.Size(), board.Width(), "\"endField\"");
+    if (const auto difference = board.FirstDifference(ended, "replayed", "in endField")) {
+        return Reply::Error(409, "after the last of " + std::to_string(scenario.size()) +
+                                     " operations the replay ends apart from endField: " + *difference);
     }
-    if (!data.activeBook.is_null() && !(data.activeBook.is_object() && data.activeBook.value("id", Json()).is_string())) {
-        throw DataError(file.string() + ": \"activeBook\" must be an object with a text \"id\"");
+
+    // The client's end board carries its charges and timers, which the replay leaves to it.
+    books.SetActiveBoard(endField);
+    Json reply{{"fieldState", books.Active()["mergeState"]},
+               {"balance", ledger.Wire()},
+               {"inventory", bag.Wire()},
+               {"quests", books.Quests()},
+               {"book", books.BookWire()}};
+    if (world.startedGame) {
+        reply["startedGame"] = *world.startedGame;
     }
-    if (!data.bookshelf.is_array()) {
-        throw DataError(file.string() + ": \"bookshelfState\" must be a list of books");
-    }
-    return data;
+    call.player->Section("books") = std::move(booksSection);
+    call.player->Section("balance") = std::move(balanceSection);
+    call.player->Section("inventory") = std::move(inventorySection);
+    call.player->Section("games") = std::move(gamesSection);
+    auto answer = Reply::Ok(reply);
+    answer.note = "player " + call.player->id + ": " + std::to_string(scenario.size()) + " operations replayed";
+    return answer;
 }
 
 } // namespace
 
 void AddBoardResources(ResourceSetup& setup) {
-    auto data = std::make_shared<const BoardData>(LoadBoardData(setup.world));
-    setup.world.logInParts.push_back([data](Call&, Json& reply) {
-        reply["mergeConfig"] = data->mergeConfig;
-        if (!data->activeBook.is_null()) {
-            reply["activeBook"] = data->activeBook;
-        }
-        reply["bookshelfState"] = data->bookshelf;
+    setup.router.Add("PATCH", "merge/validate", Access::Player, &Validate);
+    setup.world.logInParts.push_back([](Call& call, Json& reply) {
+        reply["mergeConfig"] = call.world.boardConfig.Document();
+        Json booksSection = call.player->Section("books");
+        PlayerBooks books(booksSection, call.world.books);
+        reply["activeBook"] = books.BookWire();
+        reply["bookshelfState"] = Json::array({reply["activeBook"]});
+        call.player->Section("books") = std::move(booksSection);
     });
 }
 

@@ -16,9 +16,9 @@ class IGameScenarioService {
 public:
     virtual ~IGameScenarioService() = default;
 
-    virtual Platform::Tasks::Task<bool> LaunchGameBonusLevelAsync(std::string gameId, std::int32_t cellIndex,
-                                                                  std::string itemId,
-                                                                  Platform::Tasks::CancellationToken cancellationToken) = 0;
+    virtual Platform::Tasks::Task<bool>
+    LaunchGameBonusLevelAsync(std::string gameId, std::int32_t cellIndex, std::string itemId,
+                              Platform::Tasks::CancellationToken cancellationToken) = 0;
 };
 
 } // namespace Quillmoor::Fablegrove::Games

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "framework/common/bases/AProjectContextMonoInstaller.h"
+#include "platform/engine/Component.h"
+
+namespace Quillmoor::Fablegrove::Scenario {
+
+// The board's operation log, in production contexts only: ScenarioService under its interfaces and its
+// class, and its three drop recorders. Outside production there is no seeded random and no recorder.
+class ScenarioMonoInstaller final
+    : public Platform::Engine::ComponentT<ScenarioMonoInstaller, Common::AProjectContextMonoInstaller> {
+protected:
+    void InstallProductionBindings() override;
+};
+
+} // namespace Quillmoor::Fablegrove::Scenario
