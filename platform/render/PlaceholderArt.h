@@ -22,9 +22,12 @@ namespace Platform::Render::PlaceholderArt {
 //   art/icon/<color>/<label>       round icon with one to three characters (letters, digits, + - x ? ! / %)
 //   art/item/<shape>/<tier>        board item: a coloured shape with its tier number, tier 1 to MaxTier
 //   art/currency/<kind>            currency icon (energy, hard, star, token, dust)
+//   art/figure/<name>              a figure of a playfield: a falling flower, a bud, insects, a basket, a
+//                                  bubble, a heart and effects (FigureName())
 
 enum class ItemShape { Circle, Square, Diamond, Triangle, Hexagon, Star };
 enum class Currency { Energy, Hard, Star, Token, Dust };
+enum class Figure { Flower, Bud, Wasp, Spider, Web, Basket, Bubble, Heart, Magnet, Splash, Burst, Leaf };
 
 inline constexpr int MaxTier = 99;
 
@@ -32,6 +35,8 @@ std::string_view ShapeName(ItemShape shape);
 std::optional<ItemShape> ParseShape(std::string_view name);
 std::string_view CurrencyName(Currency currency);
 std::optional<Currency> ParseCurrency(std::string_view name);
+std::string_view FigureName(Figure figure);
+std::optional<Figure> ParseFigure(std::string_view name);
 const std::vector<std::string>& PanelStyles();
 const std::vector<std::string>& ButtonColors();
 
@@ -46,6 +51,7 @@ std::shared_ptr<const Sprite> Icon(std::string_view color, std::string_view labe
 // Null for a tier outside 1..MaxTier.
 std::shared_ptr<const Sprite> Item(ItemShape shape, int tier);
 std::shared_ptr<const Sprite> CurrencyIcon(Currency currency);
+std::shared_ptr<const Sprite> FigureSprite(Figure figure);
 
 // The sprite for any address above, or null when the address is not one of them.
 std::shared_ptr<const Sprite> Find(std::string_view address);
