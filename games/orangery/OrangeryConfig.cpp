@@ -1,8 +1,24 @@
 #include "games/orangery/OrangeryConfig.h"
 
 #include "platform/json/JsonBinding.h"
+#include "platform/json/JsonException.h"
+
+#include <string>
 
 namespace Quillmoor::Fablegrove::Games::Orangery {
+
+void OrangeryLevel::OnJsonRead() const {
+    if (FlowerToWin <= 0) {
+        std::string reason = "flowerToWin must be above 0, not ";
+        reason += std::to_string(FlowerToWin);
+        throw Platform::Json::JsonException(std::move(reason));
+    }
+    if (!(SecondsForSpawn > 0.f)) {
+        std::string reason = "secondsForSpawn must be above 0, not ";
+        reason += std::to_string(SecondsForSpawn);
+        throw Platform::Json::JsonException(std::move(reason));
+    }
+}
 
 void OrangeryConfig::SetBonusLevel(bool isBonusLevel) {
     if (!isBonusLevel) {
