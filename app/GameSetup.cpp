@@ -1,5 +1,8 @@
 #include "app/GameSetup.h"
 
+#include "app/OrangeryScene.h"
+#include "app/SceneParts.h"
+
 #include "economy/balance/BalanceMonoInstaller.h"
 #include "economy/balance/NotEnoughCurrencyDialogView.h"
 #include "flow/consent/ConsentMonoInstaller.h"
@@ -17,6 +20,7 @@
 #include "framework/common/bases/LoggerDebugger.h"
 #include "framework/common/bases/ProjectContextSettings.h"
 #include "framework/customtime/CustomTimeMonoInstaller.h"
+#include "framework/debugtools/AMonoDebugger.h"
 #include "framework/multitouch/MultiTouchInstaller.h"
 #include "framework/screenlocation/ScreenLocationInstaller.h"
 #include "platform/assets/Addressables.h"
@@ -64,50 +68,8 @@ namespace Art = Platform::Render::PlaceholderArt;
 
 namespace {
 
-RectTransform& Rect(GameObject& object) {
-    return *object.GetRectTransform();
-}
-
-GameObject& UiObject(const std::string& name, GameObject& parent, Vector2 anchoredPosition, Vector2 size) {
-    auto& object = GameObject::Create<RectTransform>(name, parent);
-    Rect(object).SetAnchoredPosition(anchoredPosition);
-    Rect(object).SetSizeDelta(size);
-    return object;
-}
-
-// Makes the rectangle follow its parent's, `inset` in from every edge.
-RectTransform& Stretch(GameObject& object, float inset = 0.f) {
-    auto& rect = Rect(object);
-    rect.SetAnchors({0.f, 0.f}, {1.f, 1.f});
-    rect.SetPivot({0.5f, 0.5f});
-    rect.SetAnchoredPosition({0.f, 0.f});
-    rect.SetSizeDelta({-2.f * inset, -2.f * inset});
-    return rect;
-}
-
-// Panels, buttons and banners are drawn sliced: their corners keep the art's size at any size of theirs.
-Platform::Render::Image& SlicedImage(GameObject& object, std::shared_ptr<const Platform::Render::Sprite> sprite) {
-    auto& image = object.AddComponent<Platform::Render::Image>();
-    image.Sprite = std::move(sprite);
-    image.Type = Platform::Render::ImageType::Sliced;
-    return image;
-}
-
-// How far the rim of the panel art reaches in; what sits inside a panel keeps clear of it.
-constexpr float PanelRim = 12.f;
 // The screen behind a dialog is dimmed to this.
 constexpr float BackdropAlpha = 0.5f;
-
-Platform::Render::Text& Label(GameObject& parent, const std::string& text, float size, Color color) {
-    auto& object = GameObject::Create<RectTransform>("Label", parent);
-    Stretch(object);
-    auto& label = object.AddComponent<Platform::Render::Text>();
-    label.Value = text;
-    label.FontSize = size;
-    label.Color = color;
-    label.RaycastTarget = false;
-    return label;
-}
 
 // Closes the dialog it belongs to when its button is clicked.
 class CloseDialogButton final : public ComponentT<CloseDialogButton> {
@@ -251,6 +213,20 @@ public:
     void InstallBindings() override { AppPause::AppPauseInstaller(Pause).InstallBindings(Container()); }
 };
 
+// The mini-games' scenes, each started by itself, until the hub launches them.
+class GameScenesDebugger final : public ComponentT<GameScenesDebugger, DebugTools::AMonoDebugger> {
+public:
+    std::string OptionCategory() const override { return "Games"; }
+
+    void Orangery() { SceneManager::LoadSceneAsync(OrangeryScene).Forget(GetLog()); }
+
+protected:
+    void Start() override {
+        AMonoDebugger::Start();
+        FG_DEBUG_ACTION(&GameScenesDebugger::Orangery);
+    }
+};
+
 // The process-wide context: every project installer and the debug components of the framework.
 std::shared_ptr<GameObject> BuildProjectContext() {
     auto root = GameObject::CreateDetached("ProjectContext");
@@ -299,24 +275,8 @@ std::shared_ptr<GameObject> BuildProjectContext() {
     debug.AddComponent<Audio::AudioServiceDebugger>();
     // Created with the project context, before the log-in: a tester's chosen game server holds from the start.
     debug.AddComponent<Environment::EnvironmentConfigDebugger>();
+    debug.AddComponent<GameScenesDebugger>();
     return root;
-}
-
-// A camera for the world, the event system, and an overlay canvas that covers the screen.
-GameObject& BuildStage(Color background) {
-    auto& cameraObject = GameObject::Create("Main Camera");
-    cameraObject.SetTag(std::string(Camera::MainCameraTag));
-    cameraObject.GetTransform().SetLocalPosition({0.f, 0.f, -10.f});
-    auto& camera = cameraObject.AddComponent<Camera>();
-    camera.SetOrthographicSize(9.6f);
-    camera.SetBackgroundColor(background);
-
-    GameObject::Create("EventSystem").AddComponent<Platform::Ui::EventSystem>();
-
-    auto& canvasObject = GameObject::Create<RectTransform>("Canvas");
-    canvasObject.AddComponent<Canvas>();
-    canvasObject.AddComponent<Platform::Ui::GraphicRaycaster>();
-    return canvasObject;
 }
 
 // The first screen: the title, a panel with the play button, a strip of items to scroll through and a
@@ -333,7 +293,7 @@ void BuildStartScene(Scene&) {
     actions.Menu = &menu;
     Ref<StartScreenActions> actionsRef(actions);
 
-    auto& canvas = BuildStage(Color::FromBytes(46, 84, 62));
+    auto& canvas = *BuildStage(Color::FromBytes(46, 84, 62)).Canvas;
 
     const Art::ItemShape shapes[] = {Art::ItemShape::Circle,   Art::ItemShape::Square,  Art::ItemShape::Diamond,
                                      Art::ItemShape::Triangle, Art::ItemShape::Hexagon, Art::ItemShape::Star};
@@ -423,7 +383,7 @@ void BuildStartScene(Scene&) {
 
 // The lobby until the home screen arrives: a message and a way back.
 void BuildMainScene(Scene&) {
-    auto& canvas = BuildStage(Color::FromBytes(40, 60, 96));
+    auto& canvas = *BuildStage(Color::FromBytes(40, 60, 96)).Canvas;
     auto& panel = UiObject("Lobby", canvas, {0.f, 0.f}, {820.f, 500.f});
     SlicedImage(panel, Art::Panel("light"));
     auto& text = UiObject("Message", panel, {0.f, 110.f}, {760.f, 160.f});
@@ -463,6 +423,7 @@ void RegisterTemplatesAndScenes() {
     Templates::Register(Platform::Di::ContextRuntime::DefaultProjectContextAddress, &BuildProjectContext);
     SceneManager::RegisterScene(StartScene, &BuildStartScene);
     SceneManager::RegisterScene(MainScene, &BuildMainScene);
+    RegisterOrangeryScene();
 }
 
 } // namespace Fablegrove::App
