@@ -38,6 +38,7 @@
 #include <array>
 #include <cmath>
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <numbers>
 #include <string>
@@ -315,7 +316,7 @@ struct BoosterButtonParts {
 };
 
 void MakeBoosterButton(GameObject& parent, const std::string& name, float x, const char* color, Art::Figure icon,
-                       Ref<Orangery::OrangeryView> view, void (Orangery::OrangeryView::*press)(),
+                       Ref<Orangery::OrangeryView> view, std::function<void(Orangery::OrangeryView&)> press,
                        BoosterButtonParts parts) {
     auto& object = UiObject(name, parent, {x, -860.f}, {260.f, 150.f});
     SlicedImage(object, Art::Button(color));
@@ -326,7 +327,7 @@ void MakeBoosterButton(GameObject& parent, const std::string& name, float x, con
     button.OnClick
         .Subscribe([view, press] {
             if (auto* target = view.Get()) {
-                (target->*press)();
+                press(*target);
             }
         })
         .Detach();

@@ -142,24 +142,27 @@ void OrangeryView::WaspDestroyBooster() {
 }
 
 Task<> OrangeryView::HealthBoosterAsync() {
-    auto granted = _orangeryService->HealthAdd();
-    if (co_await granted) {
+    auto request = _orangeryService->HealthAdd();
+    const bool granted = co_await request;
+    if (granted) {
         // Shows the new lives and refreshes the buttons.
         OnHealthIncrease();
     }
 }
 
 Task<> OrangeryView::MagnetBoosterAsync() {
-    auto granted = _orangeryService->MagnetActivate();
-    if (co_await granted) {
+    auto request = _orangeryService->MagnetActivate();
+    const bool granted = co_await request;
+    if (granted) {
         SetActive(MagnetBoosted.Get(), true);
         UpdateBoosterButtons();
     }
 }
 
 Task<> OrangeryView::WaspDestroyBoosterAsync() {
-    auto granted = _orangeryService->WaspDestroy();
-    if (co_await granted) {
+    auto request = _orangeryService->WaspDestroy();
+    const bool granted = co_await request;
+    if (granted) {
         SetActive(DestroyWaspBoosted.Get(), true);
         UpdateBoosterButtons();
     }

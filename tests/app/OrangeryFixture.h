@@ -20,6 +20,9 @@
 #include "platform/engine/SceneManager.h"
 #include "platform/render/HeadlessRenderer.h"
 #include "platform/render/RenderSystem.h"
+#include "platform/render/SdlRenderer.h"
+#include "platform/render/TextureFiles.h"
+#include "platform/engine/Screen.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/ScriptedPointerInput.h"
 #include "tests/support/EngineFixture.h"
@@ -189,6 +192,26 @@ protected:
     void RunSeconds(double seconds) { StepFrames(static_cast<int>(std::lround(seconds * 60.0))); }
     double Now() const { return static_cast<double>(engine.GameTimeNs()) / 1e9; }
 
+    // Draws the next frame in memory with SDL's software renderer and leaves it as a PNG in the test output
+    // folder (nothing when that renderer is not available); the frames after it are headless again.
+    void Screenshot(const std::string& name) {
+        auto software = Platform::Render::SdlRenderer::Offscreen(Platform::Engine::Screen::Width(),
+                                                                 Platform::Engine::Screen::Height());
+        if (!software) {
+            return;
+        }
+        Use(std::move(software));
+        Step();
+        std::filesystem::create_directories(FG_TEST_OUTPUT_DIR);
+        EXPECT_TRUE(Platform::Render::SaveScreenshotPng(*renderer, std::string(FG_TEST_OUTPUT_DIR "/") + name));
+        Use(std::make_unique<Platform::Render::HeadlessRenderer>());
+    }
+    void Use(std::unique_ptr<Platform::Render::IRenderer> next) {
+        rendering.reset();
+        renderer = std::move(next);
+        rendering = std::make_unique<Platform::Render::RenderSystem>(*renderer);
+    }
+
     template <class T>
     static std::vector<T*> Live() {
         return Platform::Engine::FindObjectsOfType<T>();
@@ -222,8 +245,9 @@ protected:
     Platform::Testing::LogCapture console;
     Platform::Testing::TempDataFolder data;
     Platform::Di::ContextRuntime contexts{engine};
-    Platform::Render::HeadlessRenderer renderer;
-    Platform::Render::RenderSystem rendering{renderer};
+    // Drawn through the headless renderer unless a test asks for pixels.
+    std::unique_ptr<Platform::Render::IRenderer> renderer = std::make_unique<Platform::Render::HeadlessRenderer>();
+    std::unique_ptr<Platform::Render::RenderSystem> rendering = std::make_unique<Platform::Render::RenderSystem>(*renderer);
     std::shared_ptr<Platform::Ui::ScriptedPointerInput> input = std::make_shared<Platform::Ui::ScriptedPointerInput>();
     Platform::Engine::Camera* camera = nullptr;
     std::shared_ptr<Orangery::OrangeryModel> model;

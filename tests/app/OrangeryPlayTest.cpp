@@ -260,5 +260,165 @@ TEST_F(OrangeryPlayTest, TheBubbleCarriesWaspsAwayForNothing) {
     EXPECT_LT(model->Health(), lives) << "the wasps after them fall into the basket";
 }
 
+
+// While a dialog is open everything on the field stands: flowers, enemies and their arrival, the spawner's
+// clock, the buds and the basket; the screen's buttons take no touches. Closing it lets all go on.
+TEST_F(OrangeryPlayTest, AnOpenDialogPausesTheWholeField) {
+    Rules::RulesSpec rules;
+    rules.levels[0].spawners = {Rules::Spawner(true, {{1, "flower"}, {1, "spider"}}),
+                                Rules::Spawner(true, {{1, "wasp"}}), Rules::Spawner(true, {{1, "flower"}}),
+                                Rules::Spawner(true, {{1, "flower"}}), Rules::Spawner(true, {{1, "spider"}}),
+                                Rules::Spawner(true, {{1, "flower"}})};
+    rules.levels[0].secondsForSpawn = 0.7;
+    rules.levels[0].flowerSpeed = 2.0;
+    rules.maxHealth = 20;
+    Start(Rules::Json(rules));
+    RunSeconds(4.3);
+    auto dialogs = contexts.ProjectContainer().Resolve<Quillmoor::Fablegrove::Dialogs::IDialogService>();
+    auto dialog = dialogs->ShowInfoDialog("Paused", "The orangery waits.", "OK");
+    ASSERT_TRUE(dialog);
+    StepFrames(2);
+    ASSERT_TRUE(model->IsPaused());
+    HoldAt(4.f);
+    StepFrames(2);
+
+    std::map<const void*, Vector3> positions;
+    const auto snapshot = [&] {
+        std::map<const void*, Vector3> now;
+        for (auto* flower : Live<Orangery::FlowerView>()) {
+            now[flower] = flower->GetTransform().Position();
+        }
+        for (auto* enemy : Live<Orangery::AEnemyView>()) {
+            now[enemy] = enemy->GetTransform().Position();
+        }
+        return now;
+    };
+    positions = snapshot();
+    const auto enemies = Live<Orangery::AEnemyView>();
+    ASSERT_FALSE(Live<Orangery::FlowerView>().empty());
+    ASSERT_TRUE(std::any_of(enemies.begin(), enemies.end(), [](auto* enemy) { return !enemy->AnimationEnded; }))
+        << "one still on its way";
+    ASSERT_TRUE(std::any_of(enemies.begin(), enemies.end(), [](auto* enemy) { return enemy->AnimationEnded; }))
+        << "one falling";
+    const float timer = Spawner().TimeLeft();
+    const float bud = Spawner().SpawnPointsAnimators[0]->GetCurrentAnimatorStateInfo().NormalizedTime;
+    const float basket = Basket().Position().x;
+    RunSeconds(2.0);
+    EXPECT_EQ(snapshot(), positions);
+    EXPECT_FLOAT_EQ(Spawner().TimeLeft(), timer);
+    EXPECT_FLOAT_EQ(Spawner().SpawnPointsAnimators[0]->GetCurrentAnimatorStateInfo().NormalizedTime, bud);
+    EXPECT_FLOAT_EQ(Basket().Position().x, basket);
+    EXPECT_FALSE(Object("Hud").GetComponent<Platform::Engine::CanvasGroup>()->Interactable());
+    EXPECT_FALSE(Platform::Engine::CanvasGroup::CombinedInteractable(Object("MagnetBooster")));
+
+    dialog->Instance()->Close();
+    RunSeconds(1.0);
+    EXPECT_FALSE(model->IsPaused());
+    EXPECT_TRUE(Object("Hud").GetComponent<Platform::Engine::CanvasGroup>()->Interactable());
+    EXPECT_NE(snapshot(), positions);
+    EXPECT_NE(Basket().Position().x, basket);
+}
+
+// Catching the target's flower wins the level once: the field is cleared, the container hears of it once,
+// and the next level follows with no flowers caught.
+TEST_F(OrangeryPlayTest, AWinEndsTheLevelOnceAndTheNextLevelFollows) {
+    Rules::RulesSpec rules;
+    rules.maxHealth = 20;
+    rules.levels[0].flowerToWin = 2;
+    rules.levels[0].secondsForSpawn = 0.6;
+    rules.levels[0].flowerSpeed = 2.0;
+    rules.levels.push_back(rules.levels[0]);
+    rules.levels[1].flowerToWin = 3;
+    Start(Rules::Json(rules));
+
+    int clearedAtTheEnd = -1;
+    auto cleared = service->DestroyAllObjects.Subscribe([&] { ++clearedAtTheEnd; });
+    for (int caught = 0; caught < 2; ++caught) {
+        Follow(NextFlower());
+    }
+    EXPECT_EQ(levelsCompleted, 1);
+    EXPECT_EQ(clearedAtTheEnd, 0) << "raised once";
+    EXPECT_EQ(model->CurrentLevel(), 2);
+    EXPECT_EQ(model->FlowerCount(), 0);
+    EXPECT_EQ(levelsLoaded, (std::vector<std::int32_t>{2}));
+    Step();
+    EXPECT_TRUE(Live<Orangery::FlowerView>().empty()) << "the field was cleared";
+    EXPECT_EQ(Object("LevelText").GetComponentInChildren<Platform::Render::Text>()->Value, "2");
+    EXPECT_FLOAT_EQ(Object("Progress").GetComponent<Platform::Ui::Slider>()->Value(), 0.f);
+
+    Follow(NextFlower());
+    EXPECT_EQ(levelsCompleted, 1);
+    EXPECT_NEAR(Object("Progress").GetComponent<Platform::Ui::Slider>()->Value(), 1.f / 3.f, 1e-5f);
+}
+
+// Losing the last life loses the level once; the run goes on with three lives and the flowers caught.
+TEST_F(OrangeryPlayTest, ALossEndsTheLevelOnceAndTheRunGoesOn) {
+    Rules::RulesSpec rules;
+    rules.maxHealth = 3;
+    rules.levels[0].secondsForSpawn = 0.8;
+    rules.levels[0].flowerSpeed = 3.0;
+    Start(Rules::Json(rules));
+    Follow(NextFlower());
+    int lostLives = 0;
+    int caughtWhenLost = -1;
+    auto lost = model->HealthDecreased.Subscribe([&] {
+        ++lostLives;
+        caughtWhenLost = model->FlowerCount();
+    });
+    while (lostLives < 3) {
+        auto flower = NextFlower();
+        ASSERT_TRUE(flower);
+        Follow(flower, true);
+    }
+    EXPECT_EQ(levelsCompleted, 1);
+    EXPECT_EQ(model->Health(), 3) << "the run goes on";
+    EXPECT_GE(caughtWhenLost, 1);
+    EXPECT_EQ(model->FlowerCount(), caughtWhenLost) << "with the flowers caught";
+    EXPECT_EQ(model->CurrentLevel(), 1);
+    EXPECT_EQ(levelsLoaded, (std::vector<std::int32_t>{1}));
+    EXPECT_EQ(Object("Lives").GetComponentInChildren<Platform::Render::Text>()->Value, "3");
+    ASSERT_EQ(service->AvailableBoosters().size(), 1u);
+    EXPECT_NE(dynamic_cast<Orangery::OrangeryService::HealthBooster*>(service->AvailableBoosters()[0].get()), nullptr);
+    Step();
+    EXPECT_TRUE(Live<Orangery::FlowerView>().empty()) << "the field was cleared";
+}
+
+// What the rules cannot drop, or drop where the scene has no spawn point, falls nowhere and is logged.
+TEST_F(OrangeryPlayTest, ADropWithoutASpawnPointFallsNowhereAndIsLogged) {
+    struct Case {
+        std::vector<std::string> spawners;
+        const char* logged;
+    };
+    const std::vector<Case> cases = {
+        {{Rules::Spawner(false, {{1, "flower"}}), Rules::Spawner(false, {{1, "flower"}}),
+          Rules::Spawner(false, {{1, "flower"}}), Rules::Spawner(false, {{1, "flower"}}),
+          Rules::Spawner(false, {{1, "flower"}}), Rules::Spawner(false, {{1, "flower"}}),
+          Rules::Spawner(true, {{1, "flower"}})},
+         "the scene has no spawn point 6"},
+        {Rules::Only({}, "flower"), "Nothing to drop"},
+        {{Rules::Spawner(true, {{0, "flower"}})}, "Nothing to drop"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.logged);
+        Rules::RulesSpec rules;
+        rules.levels[0].spawners = c.spawners;
+        rules.levels[0].secondsForSpawn = 0.5;
+        rules.levels[0].flowerSpeed = 20.0;
+        rules.maxHealth = 20;
+        Start(Rules::Json(rules));
+        console.Clear();
+        std::set<const void*> flowers;
+        for (int frame = 0; frame < 60 * 5; ++frame) {
+            Step();
+            for (auto* flower : Live<Orangery::FlowerView>()) {
+                flowers.insert(flower);
+            }
+        }
+        EXPECT_EQ(flowers.size(), 4u) << "the flowers the queue starts with, and nothing after them";
+        EXPECT_TRUE(console.Contains(c.logged));
+        EXPECT_TRUE(Live<Orangery::AEnemyView>().empty());
+    }
+}
+
 } // namespace
 } // namespace Fablegrove::App::Testing
