@@ -81,7 +81,7 @@ std::string HelpText() {
                          "  FABLEGROVE_ENVIRONMENT   the settings file when --environment is not given\n"
                          "\n"
                          "Keys:\n"
-                         "  F1                       show or hide the debug panel\n";
+                         "  F1                       show or hide the debug panel (Games > Orangery opens the catch game)\n";
 }
 
 std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& arguments, CommandLineError& error) {

@@ -201,13 +201,15 @@ std::shared_ptr<GameObject> BuildEffect(const char* name, Art::Figure figure, fl
 // spider comes down here instead.
 std::shared_ptr<const Platform::Anim::AnimationClip> BloomClip() {
     return std::make_shared<const Platform::Anim::AnimationClip>(
-        "Bloom", 1.f, [](GameObject& object, float seconds) {
+        "Bloom", 1.f,
+        [bud = Art::FigureSprite(Art::Figure::Bud), flower = Art::FigureSprite(Art::Figure::Flower)](
+            GameObject& object, float seconds) {
             auto* renderer = object.GetComponent<SpriteRenderer>();
             if (!renderer) {
                 return;
             }
             const bool open = seconds >= 0.8f;
-            renderer->Sprite = Art::FigureSprite(open ? Art::Figure::Flower : Art::Figure::Bud);
+            renderer->Sprite = open ? flower : bud;
             renderer->Color = White;
             const float scale = open ? 0.62f : 0.3f + 0.4f * seconds;
             object.GetTransform().SetLocalScale({scale, scale, 1.f});
@@ -223,9 +225,9 @@ SpawnPointController(const std::shared_ptr<const Platform::Anim::AnimationClip>&
         .SpeedParameter(Orangery::SpawnerView::SpeedParameter)
         .Sample([bloom](Platform::Anim::Animator& a, float t) { bloom->SampleAnimation(a.GetGameObject(), t * bloom->Length); })
         .State("Withered", 0.6f)
-        .Sample([](Platform::Anim::Animator& a, float t) {
+        .Sample([bud = Art::FigureSprite(Art::Figure::Bud)](Platform::Anim::Animator& a, float t) {
             if (auto* renderer = a.GetComponent<SpriteRenderer>()) {
-                renderer->Sprite = Art::FigureSprite(Art::Figure::Bud);
+                renderer->Sprite = bud;
                 renderer->Color = Color::Lerp(White, Color::FromBytes(140, 110, 80), t);
             }
             const float scale = 0.55f - 0.15f * t;

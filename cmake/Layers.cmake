@@ -33,7 +33,7 @@ set(FG_LAYERS
   "board:                 flow"
   "economy:               board"
   "app:                   economy"
-  "bench:                 economy tests/framework/fakes"
+  "bench:                 app tests/framework/fakes"
   "tests/support:         platform/engine"
   "tests/framework/fakes: framework")
 set(FG_LAYER_TOP app)

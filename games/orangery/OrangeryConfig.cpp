@@ -36,3 +36,5 @@ FG_JSON_INSTANTIATE(Quillmoor::Fablegrove::Games::Orangery::SpawnerDropVariant);
 FG_JSON_INSTANTIATE(Quillmoor::Fablegrove::Games::Orangery::OrangerySpawner);
 FG_JSON_INSTANTIATE(Quillmoor::Fablegrove::Games::Orangery::OrangeryLevel);
 FG_JSON_INSTANTIATE(Quillmoor::Fablegrove::Games::Orangery::OrangeryConfig);
+// The rules source holds its rules by shared pointer, and so reads them.
+FG_JSON_INSTANTIATE_ONE(std::shared_ptr<Quillmoor::Fablegrove::Games::Orangery::OrangeryConfig>);

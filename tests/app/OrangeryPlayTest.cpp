@@ -120,6 +120,9 @@ TEST_F(OrangeryPlayTest, TheSpawnCadenceSendsASpiderFourCyclesAhead) {
         if (Now() - start > 8.2 && Now() - start < 9.9) {
             witheredWhileOnItsWay = witheredWhileOnItsWay || bud.GetBool(Orangery::SpawnerView::WitherParameter);
         }
+        if (std::fabs(Now() - start - 9.5) < 0.5 / 60.0) {
+            Screenshot("orangery-spiders.png");
+        }
     }
     constexpr double frames = 3.0 / 60.0;
     ASSERT_EQ(flowers.size(), 4u) << "the four flowers the queue starts with, then spiders only";
@@ -248,6 +251,7 @@ TEST_F(OrangeryPlayTest, TheBubbleCarriesWaspsAwayForNothing) {
         }
         if (carried.size() == 2 && livesWhenBothWereCarried < 0) {
             livesWhenBothWereCarried = model->Health();
+            Screenshot("orangery-bubbles.png");
         }
     }
     EXPECT_EQ(carried.size(), 2u);
