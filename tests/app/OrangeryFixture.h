@@ -125,7 +125,7 @@ protected:
         Lift();
         Step();
         Platform::Engine::Random::InitState(seed);
-        auto assets = std::filesystem::path(__FILE__).parent_path() / "../../assets";
+        auto assets = ShippedAssets();
         if (!rulesJson.empty()) {
             assets = data.Path() / "assets";
             std::string error;
@@ -150,6 +150,8 @@ protected:
         camera = Platform::Engine::Camera::Main();
         Step();
     }
+
+    static std::filesystem::path ShippedAssets() { return std::filesystem::path(__FILE__).parent_path() / "../../assets"; }
 
     Platform::Engine::GameObject& Object(const std::string& name) {
         auto* object = Platform::Engine::GameObject::Find(name);

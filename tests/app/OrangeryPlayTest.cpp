@@ -2,6 +2,8 @@
 #include "games/orangery/SpiderView.h"
 #include "games/orangery/WaspView.h"
 #include "platform/anim/Animator.h"
+#include "platform/debugpanel/DebugPanel.h"
+#include "platform/engine/Scene.h"
 #include "platform/engine/CanvasGroup.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Slider.h"
@@ -22,6 +24,30 @@ using Platform::Engine::Ref;
 using Platform::Engine::Vector3;
 
 class OrangeryPlayTest : public OrangeryFixture {};
+
+// Until the hub launches it, the game is opened from the debug panel's "Games" section, over the shipped
+// rules; its "Back" button leads to the lobby.
+TEST_F(OrangeryPlayTest, TheDebugPanelOpensTheGameAndBackLeadsToTheLobby) {
+    Platform::DebugPanel::DebugPanel::Create();
+    Platform::Assets::Addressables::Catalogue().SetRootFolder(ShippedAssets());
+    Fablegrove::App::RegisterTemplatesAndScenes();
+    Platform::Engine::SceneManager::LoadScene(Fablegrove::App::StartScene);
+    StepFrames(2);
+    const auto option = Platform::DebugPanel::DebugPanel::Instance()->FindOption("Orangery", "Games");
+    ASSERT_TRUE(option);
+    option->Invoke();
+    StepFrames(2);
+    ASSERT_EQ(Platform::Engine::SceneManager::ActiveScene().Name(), OrangeryScene);
+    auto* scene = contexts.SceneContainer(Platform::Engine::SceneManager::ActiveScene());
+    ASSERT_NE(scene, nullptr);
+    EXPECT_EQ(scene->Resolve<Orangery::OrangeryModel>()->MaxLevel(), 3) << "the shipped rules";
+    Platform::Ui::EventSystem::Current()->SetInput(input);
+    StepFrames(2);
+    Click("Back");
+    StepFrames(2);
+    EXPECT_EQ(Platform::Engine::SceneManager::ActiveScene().Name(), Fablegrove::App::MainScene);
+    Platform::DebugPanel::DebugPanel::Destroy();
+}
 
 // The basket follows a held finger along its line, at most half a unit a frame, and a finger on the booster
 // bar (at or below the border) leaves it alone.
