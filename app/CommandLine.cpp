@@ -103,7 +103,7 @@ std::string HelpText() {
                          "                                 tried from the debug panel's \"Engagement SDK\" rows\n"
                          "\n"
                          "Keys:\n"
-                         "  F1                       show or hide the debug panel\n";
+                         "  F1                       show or hide the debug panel (Games > Orangery opens the catch game)\n";
 }
 
 std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& arguments, CommandLineError& error) {

@@ -1,6 +1,7 @@
 #include "app/GameSetup.h"
 
 #include "app/HudSetup.h"
+#include "app/OrangeryScene.h"
 #include "app/PanelSetup.h"
 #include "app/RewardSetup.h"
 #include "app/UiParts.h"
@@ -243,11 +244,13 @@ public:
     std::string OptionCategory() const override { return "Games"; }
 
     void Potions() { SceneManager::LoadScene(PotionsScene); }
+    void Orangery() { SceneManager::LoadSceneAsync(OrangeryScene).Forget(GetLog()); }
 
 protected:
     void Start() override {
         AMonoDebugger::Start();
         FG_DEBUG_ACTION(&GameScenesDebugger::Potions);
+        FG_DEBUG_ACTION(&GameScenesDebugger::Orangery);
     }
 };
 
@@ -843,6 +846,7 @@ void RegisterTemplatesAndScenes() {
     SceneManager::RegisterScene(StartScene, &BuildStartScene);
     SceneManager::RegisterScene(MainScene, &BuildMainScene);
     RegisterPotionsScene();
+    RegisterOrangeryScene();
     SceneManager::RegisterScene(TestStartScene, &BuildTestStartScene);
     SceneManager::RegisterScene(TestLobbyScene, &BuildTestLobbyScene);
 }

@@ -14,13 +14,16 @@ namespace Fablegrove::App {
 
 using namespace Platform::Engine;
 
-GameObject& BuildStage(Color background, bool worldTaps) {
+GameObject& BuildStage(Color background, bool worldTaps, float cameraZ, Camera** cameraOut) {
     auto& cameraObject = GameObject::Create("Main Camera");
     cameraObject.SetTag(std::string(Camera::MainCameraTag));
-    cameraObject.GetTransform().SetLocalPosition({0.f, 0.f, -10.f});
+    cameraObject.GetTransform().SetLocalPosition({0.f, 0.f, cameraZ});
     auto& camera = cameraObject.AddComponent<Camera>();
     camera.SetOrthographicSize(9.6f);
     camera.SetBackgroundColor(background);
+    if (cameraOut) {
+        *cameraOut = &camera;
+    }
     if (worldTaps) {
         cameraObject.AddComponent<Platform::Ui::Physics2DRaycaster>();
     }

@@ -57,6 +57,7 @@ private:
                    FG_FIELD_NAMED(_dropVariants, "dropVariants"))
 };
 
+// A level that cannot be played (no flowers to catch, or no time between spawns) fails the whole read.
 struct OrangeryLevel {
     // Entry i belongs to spawn point i of the scene.
     std::vector<std::shared_ptr<OrangerySpawner>> Spawners;
@@ -67,6 +68,8 @@ struct OrangeryLevel {
     std::int32_t FlowerToWin = 0;
     // Seconds between two spawns.
     float SecondsForSpawn = 0.f;
+
+    void OnJsonRead() const;
 
     FG_JSON_FIELDS(OrangeryLevel, FG_FIELD_NAMED(Spawners, "spawners"), FG_FIELD(WaspSpeed), FG_FIELD(FlowerSpeed),
                    FG_FIELD(FlowerToWin), FG_FIELD(SecondsForSpawn))

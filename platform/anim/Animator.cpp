@@ -180,6 +180,14 @@ float Animator::NormalizedTime() const noexcept {
     return _time / _state->Length;
 }
 
+float Animator::StateSpeed() const {
+    if (_state->SpeedParameter.empty()) {
+        return _state->Speed;
+    }
+    const auto* multiplier = Find(std::string_view(_state->SpeedParameter));
+    return multiplier ? _state->Speed * multiplier->f : _state->Speed;
+}
+
 AnimatorStateInfo Animator::Info() const {
     AnimatorStateInfo info;
     if (!_state) {
@@ -187,10 +195,10 @@ AnimatorStateInfo Animator::Info() const {
     }
     info.Name = _state->Name;
     info.ShortNameHash = _state->Hash;
-    const float speed = std::fabs(_state->Speed);
+    const float speed = std::fabs(StateSpeed());
     info.Length = speed > 0.f ? _state->Length / speed : _state->Length;
     info.NormalizedTime = NormalizedTime();
-    info.Speed = _state->Speed;
+    info.Speed = StateSpeed();
     info.Loop = _state->Loop;
     return info;
 }
@@ -366,7 +374,7 @@ void Animator::Advance(float seconds) {
     const auto controller = _controller;
     const float before = NormalizedTime();
     const bool entering = _enterPending;
-    _time = std::max(0.f, _time + seconds * _speed * _state->Speed);
+    _time = std::max(0.f, _time + seconds * _speed * StateSpeed());
     // Events keyed at 0 fire on the first step of a state.
     FireEvents(entering ? before - 1e-6f : before, NormalizedTime());
     // The state leaving this frame still shows where it got to (its end, for an exit-time transition);

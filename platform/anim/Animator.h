@@ -112,6 +112,8 @@ private:
     bool TryTransition();
     void Enter(const AnimatorStateDefinition& state, float normalizedTime);
     AnimatorStateInfo Info() const;
+    // The current state's speed with its speed parameter applied.
+    float StateSpeed() const;
     void NotifyEntered();
     void FireEvents(float from, float to);
     bool SampleState();

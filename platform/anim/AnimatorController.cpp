@@ -104,6 +104,11 @@ AnimatorController::Builder& AnimatorController::Builder::Speed(float speed) {
     return *this;
 }
 
+AnimatorController::Builder& AnimatorController::Builder::SpeedParameter(std::string parameter) {
+    LastState().SpeedParameter = std::move(parameter);
+    return *this;
+}
+
 AnimatorController::Builder& AnimatorController::Builder::Sample(std::function<void(Animator&, float)> sample) {
     LastState().Sample = std::move(sample);
     return *this;
@@ -191,6 +196,17 @@ std::shared_ptr<const AnimatorController> AnimatorController::Builder::Build() {
             throw Core::ArgumentException("Unknown default state '" + _defaultState + "'", "defaultState");
         }
         c._defaultState = static_cast<std::size_t>(state - c._states.data());
+    }
+    for (const auto& state : c._states) {
+        if (state.SpeedParameter.empty()) {
+            continue;
+        }
+        const auto* parameter = c.FindParameter(state.SpeedParameter);
+        if (!parameter || parameter->Type != AnimatorParameterType::Float) {
+            throw Core::ArgumentException("The speed of state '" + state.Name + "' needs a float parameter '" +
+                                              state.SpeedParameter + "'",
+                                          "speedParameter");
+        }
     }
     for (const auto& transition : c._transitions) {
         if (!transition.From.empty() && !c.FindState(transition.From)) {

@@ -63,6 +63,9 @@ struct AnimatorStateDefinition {
     float Length = 0.f;
     bool Loop = false;
     float Speed = 1.f;
+    // A float parameter that multiplies Speed while the state plays (empty: none), so a script can set how
+    // long one run of the state takes.
+    std::string SpeedParameter;
     // What the clip does to the object at a normalised time (0..1 within the clip): the animated
     // properties. Called after every step of the animator while the state plays.
     std::function<void(Animator&, float)> Sample;
@@ -117,7 +120,7 @@ private:
 //         .Transition("Opening", "Open").AfterExitTime(1.f)
 //         .Build();
 //
-// State-scoped calls (Sample, Behaviour, Event, Speed) apply to the last State; condition calls to the
+// State-scoped calls (Sample, Behaviour, Event, Speed, SpeedParameter) apply to the last State; condition calls to the
 // last Transition. The first state is the default unless DefaultState names another. Build checks every
 // name and throws ArgumentException for an unknown one.
 class AnimatorController::Builder {
@@ -131,6 +134,8 @@ public:
 
     Builder& State(std::string name, float length, bool loop = false);
     Builder& Speed(float speed);
+    // The state's speed is multiplied by this float parameter.
+    Builder& SpeedParameter(std::string parameter);
     Builder& Sample(std::function<void(Animator&, float)> sample);
     Builder& Behaviour(std::function<std::shared_ptr<StateMachineBehaviour>()> factory);
     template <class T>

@@ -1,9 +1,13 @@
 #include "platform/engine/GameObject.h"
 
 #include "platform/core/Exceptions.h"
+#include "platform/engine/Engine.h"
 #include "platform/engine/RectTransform.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/World.h"
+
+#include <cmath>
+#include <cstdint>
 
 namespace Platform::Engine {
 
@@ -107,6 +111,22 @@ void Destroy(Object* target) {
     } else if (auto* component = dynamic_cast<Component*>(target)) {
         world.Destroy(*component, false);
     }
+}
+
+void Destroy(Object* target, float delaySeconds) {
+    if (!target || target->IsDestroyed()) {
+        return;
+    }
+    auto* engine = Engine::Current();
+    if (!engine || delaySeconds <= 0.f) {
+        Destroy(target);
+        return;
+    }
+    const auto milliseconds = static_cast<std::int64_t>(std::llround(static_cast<double>(delaySeconds) * 1000.0));
+    // The ref reads empty once the target is gone some other way, and Destroy ignores an empty target.
+    engine->Scheduler()
+        .ScheduleCallback(Tasks::DelayType::DeltaTime, milliseconds, [target = Ref<Object>(target)] { Destroy(target); })
+        .Detach();
 }
 
 void DestroyImmediate(Object* target) {

@@ -225,6 +225,12 @@ template <class T>
 void Destroy(const Ref<T>& target) {
     Destroy(target.Get());
 }
+// The same once `delaySeconds` of scaled game time have passed (at once for none); a target destroyed
+// meanwhile, or an engine that goes first, ends the wait.
+void Destroy(Object* target, float delaySeconds);
+inline void Destroy(Object& target, float delaySeconds) {
+    Destroy(&target, delaySeconds);
+}
 // The same, removed at once, for tests and tools; also completes a pending Destroy.
 void DestroyImmediate(Object* target);
 inline void DestroyImmediate(Object& target) {

@@ -637,6 +637,206 @@ std::shared_ptr<const Sprite> MakeFlaskPart(const std::string& name, FlaskPart p
     return nullptr;
 }
 
+constexpr std::array<const char*, 12> FigureNames = {"flower", "bud",    "wasp",  "spider", "web",    "basket",
+                                                    "bubble", "heart",  "magnet", "splash", "burst", "leaf"};
+
+std::vector<Vector2> EllipsePoints(Vector2 centre, float radiusX, float radiusY, float degrees = 0.f) {
+    constexpr int sides = 40;
+    const float turn = degrees * Engine::Mathf::Deg2Rad;
+    std::vector<Vector2> points;
+    for (int i = 0; i < sides; ++i) {
+        const float a = 2.f * Engine::Mathf::Pi * static_cast<float>(i) / static_cast<float>(sides);
+        const Vector2 p{radiusX * std::cos(a), radiusY * std::sin(a)};
+        points.push_back({centre.x + p.x * std::cos(turn) - p.y * std::sin(turn),
+                          centre.y + p.x * std::sin(turn) + p.y * std::cos(turn)});
+    }
+    return points;
+}
+
+Shape EllipseShape(Vector2 centre, float radiusX, float radiusY, float degrees = 0.f) {
+    return PolygonShape(EllipsePoints(centre, radiusX, radiusY, degrees));
+}
+
+// A straight stroke from `a` to `b`, `width` pixels wide with round ends.
+Shape LineShape(Vector2 a, Vector2 b, float width) {
+    const Vector2 edge = b - a;
+    return {[=](Vector2 p) {
+                const float t = std::clamp(Vector2::Dot(p - a, edge) / std::max(edge.SqrMagnitude(), 1e-6f), 0.f, 1.f);
+                return Vector2::Distance(p, a + edge * t) - width / 2.f;
+            },
+            Vector2::Min(a, b) - Vector2{width, width}, Vector2::Max(a, b) + Vector2{width, width}};
+}
+
+// A horizontal band `halfWidth` either side of `y`, kept inside `inside`: stripes and weaves.
+Shape Band(const Shape& inside, float y, float halfWidth) {
+    return {[clip = inside.distance, y, halfWidth](Vector2 p) { return std::max(clip(p), std::fabs(p.y - y) - halfWidth); },
+            {inside.min.x, y - halfWidth - 1.f},
+            {inside.max.x, y + halfWidth + 1.f}};
+}
+
+// The same figure drawn as an outline first, then filled.
+void FillOutlined(Raster& raster, const Shape& shape, Color fill, float outline = 3.f) {
+    raster.Fill(Grow(shape, outline), Shade(fill, 0.5f));
+    raster.Fill(shape, fill);
+}
+
+void DrawFlower(Raster& raster, Vector2 centre, float size) {
+    const Color petal = Color::FromBytes(244, 112, 160);
+    for (int i = 0; i < 5; ++i) {
+        const float a = (90.f + 72.f * static_cast<float>(i)) * Engine::Mathf::Deg2Rad;
+        const Vector2 at{centre.x + size * 0.42f * std::cos(a), centre.y - size * 0.42f * std::sin(a)};
+        raster.Fill(Grow(EllipseShape(at, size * 0.3f, size * 0.22f, -static_cast<float>(i) * 72.f + 90.f), 2.5f),
+                    Shade(petal, 0.6f));
+    }
+    for (int i = 0; i < 5; ++i) {
+        const float a = (90.f + 72.f * static_cast<float>(i)) * Engine::Mathf::Deg2Rad;
+        const Vector2 at{centre.x + size * 0.42f * std::cos(a), centre.y - size * 0.42f * std::sin(a)};
+        raster.Fill(EllipseShape(at, size * 0.3f, size * 0.22f, -static_cast<float>(i) * 72.f + 90.f), petal);
+    }
+    FillOutlined(raster, CircleShape(centre, size * 0.2f), Color::FromBytes(250, 210, 60), 2.f);
+}
+
+std::shared_ptr<const Sprite> MakeFigure(const std::string& name, Figure figure) {
+    constexpr float s = 128.f;
+    const Vector2 centre{s / 2.f, s / 2.f};
+    const Color ink = Color::FromBytes(36, 30, 34);
+    switch (figure) {
+    case Figure::Flower: {
+        Raster raster(128, 128);
+        DrawFlower(raster, centre, 58.f);
+        return raster.ToSprite(name);
+    }
+    case Figure::Bud: {
+        // A closed bud on its calyx; tinted and grown by the spawn point as it opens.
+        Raster raster(128, 128);
+        FillOutlined(raster, EllipseShape({centre.x, centre.y - 8.f}, 26.f, 38.f), Color::FromBytes(246, 150, 184));
+        const auto calyx = PolygonShape(Scaled({{0.26f, 0.58f}, {0.5f, 0.94f}, {0.74f, 0.58f}, {0.62f, 0.66f},
+                                                {0.5f, 0.52f}, {0.38f, 0.66f}},
+                                               s));
+        FillOutlined(raster, calyx, Color::FromBytes(86, 168, 74), 2.5f);
+        return raster.ToSprite(name);
+    }
+    case Figure::Wasp: {
+        Raster raster(128, 128);
+        const Color wing = Color::FromBytes(220, 240, 255, 200);
+        raster.Fill(Grow(EllipseShape({46.f, 34.f}, 22.f, 14.f, -30.f), 2.f), Color::FromBytes(120, 150, 180, 200));
+        raster.Fill(EllipseShape({46.f, 34.f}, 22.f, 14.f, -30.f), wing);
+        raster.Fill(Grow(EllipseShape({78.f, 34.f}, 22.f, 14.f, 30.f), 2.f), Color::FromBytes(120, 150, 180, 200));
+        raster.Fill(EllipseShape({78.f, 34.f}, 22.f, 14.f, 30.f), wing);
+        const auto body = EllipseShape({64.f, 72.f}, 24.f, 36.f);
+        FillOutlined(raster, body, Color::FromBytes(250, 200, 40));
+        for (const float y : {60.f, 78.f, 96.f}) {
+            raster.Fill(Band(body, y, 5.f), ink);
+        }
+        raster.Fill(PolygonShape(Scaled({{0.46f, 0.92f}, {0.5f, 1.0f}, {0.54f, 0.92f}}, s)), ink);
+        FillOutlined(raster, CircleShape({64.f, 30.f}, 14.f), ink, 1.f);
+        raster.Fill(CircleShape({58.f, 27.f}, 4.f), Color::White());
+        raster.Fill(CircleShape({70.f, 27.f}, 4.f), Color::White());
+        return raster.ToSprite(name);
+    }
+    case Figure::Spider: {
+        Raster raster(128, 128);
+        for (int side = -1; side <= 1; side += 2) {
+            for (int leg = 0; leg < 4; ++leg) {
+                const float y = 52.f + 12.f * static_cast<float>(leg);
+                const Vector2 knee{64.f + static_cast<float>(side) * 36.f, y - 16.f + 6.f * static_cast<float>(leg)};
+                const Vector2 foot{64.f + static_cast<float>(side) * 56.f, y + 10.f + 4.f * static_cast<float>(leg)};
+                raster.Fill(LineShape({64.f, y}, knee, 6.f), ink);
+                raster.Fill(LineShape(knee, foot, 5.f), ink);
+            }
+        }
+        FillOutlined(raster, CircleShape({64.f, 76.f}, 28.f), Color::FromBytes(70, 52, 80), 2.f);
+        FillOutlined(raster, CircleShape({64.f, 44.f}, 17.f), Color::FromBytes(56, 42, 64), 2.f);
+        for (const float x : {57.f, 71.f}) {
+            raster.Fill(CircleShape({x, 41.f}, 5.5f), Color::White());
+            raster.Fill(CircleShape({x, 42.f}, 2.5f), ink);
+        }
+        raster.Fill(CircleShape({56.f, 68.f}, 8.f), Color::White().WithAlpha(0.18f));
+        return raster.ToSprite(name);
+    }
+    case Figure::Web: {
+        // One thread, to be stretched along its length.
+        Raster raster(16, 128);
+        raster.Fill(RoundedBoxShape({8.f, 64.f}, {2.f, 64.f}, 0.f), Color::White().WithAlpha(0.85f));
+        return raster.ToSprite(name);
+    }
+    case Figure::Basket: {
+        Raster raster(192, 128);
+        const Color wicker = Color::FromBytes(196, 136, 70);
+        const auto bowl = PolygonShape({{14.f, 40.f}, {178.f, 40.f}, {158.f, 120.f}, {34.f, 120.f}});
+        FillOutlined(raster, bowl, wicker);
+        for (const float y : {62.f, 84.f, 106.f}) {
+            raster.Fill(Band(bowl, y, 3.f), Shade(wicker, 0.72f));
+        }
+        for (const float x : {56.f, 96.f, 136.f}) {
+            raster.Fill({[inside = bowl.distance, x](Vector2 p) {
+                             return std::max(inside(p), std::fabs(p.x - x - (p.y - 80.f) * (x - 96.f) / 400.f) - 2.5f);
+                         },
+                         {x - 12.f, 40.f},
+                         {x + 12.f, 120.f}},
+                        Shade(wicker, 0.8f));
+        }
+        FillOutlined(raster, RoundedBoxShape({96.f, 40.f}, {88.f, 9.f}, 9.f), Lighten(wicker, 0.15f), 2.5f);
+        return raster.ToSprite(name);
+    }
+    case Figure::Bubble: {
+        Raster raster(128, 128);
+        raster.Fill(CircleShape(centre, 60.f), Color::FromBytes(170, 220, 255, 70));
+        raster.Fill(Ring(CircleShape(centre, 60.f), CircleShape(centre, 55.f)), Color::FromBytes(140, 200, 255, 200));
+        raster.Fill(EllipseShape({44.f, 40.f}, 16.f, 9.f, -40.f), Color::White().WithAlpha(0.7f));
+        return raster.ToSprite(name);
+    }
+    case Figure::Heart: {
+        Raster raster(128, 128);
+        const Color red = Color::FromBytes(232, 60, 72);
+        const auto heart = PolygonShape(Scaled({{0.5f, 0.92f}, {0.1f, 0.5f}, {0.5f, 0.5f}, {0.9f, 0.5f}}, s));
+        raster.Fill(Grow(CircleShape({42.f, 46.f}, 28.f), 3.f), Shade(red, 0.5f));
+        raster.Fill(Grow(CircleShape({86.f, 46.f}, 28.f), 3.f), Shade(red, 0.5f));
+        raster.Fill(Grow(heart, 3.f), Shade(red, 0.5f));
+        raster.Fill(CircleShape({42.f, 46.f}, 28.f), red);
+        raster.Fill(CircleShape({86.f, 46.f}, 28.f), red);
+        raster.Fill(heart, red);
+        raster.Fill(EllipseShape({38.f, 38.f}, 12.f, 8.f, -30.f), Color::White().WithAlpha(0.45f));
+        return raster.ToSprite(name);
+    }
+    case Figure::Magnet: {
+        Raster raster(128, 128);
+        const Color red = Color::FromBytes(220, 56, 60);
+        const auto arch = Ring(CircleShape({64.f, 60.f}, 44.f), CircleShape({64.f, 60.f}, 20.f));
+        const auto upper = Shape{[inside = arch.distance](Vector2 p) { return std::max(inside(p), p.y - 60.f); },
+                                 {18.f, 14.f},
+                                 {110.f, 62.f}};
+        FillOutlined(raster, upper, red);
+        for (const float x : {32.f, 96.f}) {
+            FillOutlined(raster, RoundedBoxShape({x, 78.f}, {12.f, 20.f}, 2.f), red);
+            FillOutlined(raster, RoundedBoxShape({x, 104.f}, {12.f, 8.f}, 2.f), Color::FromBytes(210, 214, 222));
+        }
+        return raster.ToSprite(name);
+    }
+    case Figure::Splash: {
+        Raster raster(128, 128);
+        const Color water = Color::FromBytes(140, 110, 70, 220);
+        raster.Fill(PolygonShape(StarPoints(centre, 56.f, 26.f, 9)), water);
+        raster.Fill(CircleShape(centre, 24.f), Lighten(water, 0.2f));
+        return raster.ToSprite(name);
+    }
+    case Figure::Burst: {
+        Raster raster(128, 128);
+        raster.Fill(PolygonShape(StarPoints(centre, 60.f, 24.f, 8)), Color::FromBytes(255, 200, 60, 230));
+        raster.Fill(PolygonShape(StarPoints(centre, 36.f, 16.f, 8)), Color::FromBytes(255, 250, 220));
+        return raster.ToSprite(name);
+    }
+    case Figure::Leaf: {
+        Raster raster(128, 128);
+        const Color green = Color::FromBytes(76, 160, 70);
+        FillOutlined(raster, EllipseShape(centre, 54.f, 22.f, -30.f), green, 2.5f);
+        raster.Fill(LineShape({22.f, 88.f}, {106.f, 40.f}, 3.f), Shade(green, 0.6f));
+        return raster.ToSprite(name);
+    }
+    }
+    return nullptr;
+}
+
 // A progress bar's parts share one pill, so the fill sits flush in the groove.
 constexpr int BarWidth = 96;
 constexpr int BarHeight = 40;
@@ -692,6 +892,14 @@ std::string_view NavigationName(Navigation navigation) {
 
 std::optional<Navigation> ParseNavigation(std::string_view name) {
     return ParseName<Navigation>(NavigationNames, name);
+}
+
+std::string_view FigureName(Figure figure) {
+    return FigureNames[static_cast<std::size_t>(figure)];
+}
+
+std::optional<Figure> ParseFigure(std::string_view name) {
+    return ParseName<Figure>(FigureNames, name);
 }
 
 const std::vector<std::string>& PanelStyles() {
@@ -812,6 +1020,11 @@ std::shared_ptr<const Sprite> BarFill() {
     return Cached("art/bar/fill", [] { return MakeBarFill("art/bar/fill"); });
 }
 
+std::shared_ptr<const Sprite> FigureSprite(Figure figure) {
+    const std::string address = "art/figure/" + std::string(FigureName(figure));
+    return Cached(address, [&] { return MakeFigure(address, figure); });
+}
+
 std::shared_ptr<const Sprite> Find(std::string_view address) {
     const auto take = [&address](std::string_view prefix) {
         if (address.substr(0, prefix.size()) != prefix) {
@@ -859,6 +1072,10 @@ std::shared_ptr<const Sprite> Find(std::string_view address) {
     }
     if (address == "art/bar/fill") {
         return BarFill();
+    }
+    if (take("art/figure/")) {
+        const auto figure = ParseFigure(address);
+        return figure ? FigureSprite(*figure) : nullptr;
     }
     const auto slash = address.find('/', address.find('/', address.find('/') + 1) + 1);
     if (slash == std::string_view::npos) {
@@ -910,6 +1127,9 @@ std::vector<std::string> StandardAddresses(int maxTier) {
     }
     addresses.emplace_back("art/bar/track");
     addresses.emplace_back("art/bar/fill");
+    for (const auto* figure : FigureNames) {
+        addresses.push_back("art/figure/" + std::string(figure));
+    }
     return addresses;
 }
 

@@ -31,10 +31,13 @@ namespace Platform::Render::PlaceholderArt {
 //                                  pivot and size (FlaskPixelsPerUnit) make them fit one another
 //   art/bar/track                  the sunken groove of a progress bar, nine-sliced
 //   art/bar/fill                   the filled part of a progress bar, white with a shine, nine-sliced, tintable
+//   art/figure/<name>              a figure of a playfield: a falling flower, a bud, insects, a basket, a
+//                                  bubble, a heart and effects (FigureName())
 
 enum class ItemShape { Circle, Square, Diamond, Triangle, Hexagon, Star };
 enum class Currency { Energy, Hard, Star, Token, Dust };
 enum class Navigation { Home, Adventure, Settings };
+enum class Figure { Flower, Bud, Wasp, Spider, Web, Basket, Bubble, Heart, Magnet, Splash, Burst, Leaf };
 
 inline constexpr int MaxTier = 99;
 
@@ -44,6 +47,8 @@ std::string_view CurrencyName(Currency currency);
 std::optional<Currency> ParseCurrency(std::string_view name);
 std::string_view NavigationName(Navigation navigation);
 std::optional<Navigation> ParseNavigation(std::string_view name);
+std::string_view FigureName(Figure figure);
+std::optional<Figure> ParseFigure(std::string_view name);
 const std::vector<std::string>& PanelStyles();
 const std::vector<std::string>& ButtonColors();
 
@@ -69,6 +74,7 @@ const std::vector<std::string>& FlaskParts();
 // A flask is 1 unit wide and 2.6 units tall at this density; a layer of potion is 0.5 units tall.
 inline constexpr float FlaskPixelsPerUnit = 100.f;
 std::shared_ptr<const Sprite> Flask(FlaskPart part);
+std::shared_ptr<const Sprite> FigureSprite(Figure figure);
 
 // The sprite for any address above, or null when the address is not one of them.
 std::shared_ptr<const Sprite> Find(std::string_view address);

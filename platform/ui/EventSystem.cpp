@@ -183,6 +183,20 @@ bool EventSystem::IsPointerOverGameObject(int pointerId) const {
     return data && data->PointerEnter;
 }
 
+const PointerEventData* EventSystem::PrimaryPointer() const {
+    const PointerEventData* primary = nullptr;
+    for (const auto& [id, state] : _runtime.pointers) {
+        if (!state->present || !state->pressed || state->data->Button != PointerButton::Left) {
+            continue;
+        }
+        // The map runs by id, so an equal press time keeps the lower id.
+        if (!primary || state->data->PressTime < primary->PressTime) {
+            primary = state->data.get();
+        }
+    }
+    return primary;
+}
+
 void EventSystem::FeedText(std::string_view utf8) {
     FeedText(DecodeUtf8(utf8));
 }

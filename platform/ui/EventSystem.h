@@ -68,6 +68,9 @@ public:
     // The live state of a pointer (null when it is not known, e.g. a lifted finger).
     const PointerEventData* GetPointerEventData(int pointerId) const;
     bool IsPointerOverGameObject(int pointerId) const;
+    // The primary-button pointer held down longest (the earliest press still held, the lower id on a tie),
+    // or null while none is held: what a game that follows a finger or the mouse reads, wherever it is.
+    const PointerEventData* PrimaryPointer() const;
 
     // Keyboard input for the selected object, delivered in the next input phase.
     void FeedText(std::string_view utf8);

@@ -8,6 +8,7 @@
 #include "platform/di/DiContainer.h"
 #include "platform/engine/Random.h"
 #include "platform/json/JsonBinding.h"
+#include "platform/json/JsonException.h"
 #include "tests/framework/fakes/FakeAnalyticsService.h"
 #include "tests/games/ShippedAssets.h"
 #include "tests/support/EngineFixture.h"
@@ -165,13 +166,15 @@ TEST_F(OrangeryModelTest, ABonusRunHasNoFreeUsesAndStartsOnARandomBonusLevel) {
 
 TEST(OrangerySpawnTest, OnlyEnabledSpawnPointsWithAPositiveDropArePicked) {
     const auto rules = std::make_shared<OrangeryConfig>(Platform::Json::Deserialize<OrangeryConfig>(R"({"levels":[
-        {"spawners":[
+        {"flowerToWin":1,"secondsForSpawn":1,"spawners":[
             {"weight":5,"isEnabled":false,"dropVariants":[{"weight":1,"id":"flower"}]},
             {"weight":5,"dropVariants":[{"weight":1,"id":"flower"}]},
             {"weight":2,"isEnabled":true,"dropVariants":[{"weight":0,"id":"flower"},{"weight":3,"id":"wasp"}]},
             {"weight":0,"isEnabled":true,"dropVariants":[{"weight":1,"id":"spider"}]}]},
-        {"spawners":[{"weight":1,"isEnabled":false,"dropVariants":[{"weight":1,"id":"flower"}]}]},
-        {"spawners":[{"weight":1,"isEnabled":true,"dropVariants":[{"weight":0,"id":"flower"}]}]}]})"));
+        {"flowerToWin":1,"secondsForSpawn":1,
+         "spawners":[{"weight":1,"isEnabled":false,"dropVariants":[{"weight":1,"id":"flower"}]}]},
+        {"flowerToWin":1,"secondsForSpawn":1,
+         "spawners":[{"weight":1,"isEnabled":true,"dropVariants":[{"weight":0,"id":"flower"}]}]}]})"));
     const auto& first = rules->Levels()[0]->Spawners;
     EXPECT_EQ(first[0]->Weight(), 0) << "disabled";
     EXPECT_EQ(first[1]->Weight(), 0) << "no flag is disabled";
@@ -200,6 +203,34 @@ TEST(OrangerySpawnTest, OnlyEnabledSpawnPointsWithAPositiveDropArePicked) {
     int index = 7;
     EXPECT_EQ(OrangeryModel().GetRandomSpawnForSpawner(index), nullptr) << "no rules";
     EXPECT_EQ(index, -1);
+}
+
+// A level with no flowers to catch could never be won (and its progress would divide by zero); one with no
+// time between spawns would drop something every frame. Either fails the whole read.
+TEST(OrangeryRulesTest, ALevelThatCannotBePlayedFailsTheRead) {
+    struct Case {
+        const char* level;
+        const char* complaint;
+    };
+    for (const auto& c : std::vector<Case>{{R"({"flowerToWin":0,"secondsForSpawn":1})", "flowerToWin"},
+                                           {R"({"flowerToWin":-3,"secondsForSpawn":1})", "flowerToWin"},
+                                           {R"({"secondsForSpawn":1})", "flowerToWin"},
+                                           {R"({"flowerToWin":5,"secondsForSpawn":0})", "secondsForSpawn"},
+                                           {R"({"flowerToWin":5})", "secondsForSpawn"}}) {
+        const std::string json = std::string(R"({"levels":[)") + Level(3) + "],\"bonusLevels\":[" + c.level + "]}";
+        try {
+            (void)Platform::Json::Deserialize<OrangeryConfig>(json);
+            ADD_FAILURE() << c.level << " was read";
+        } catch (const Platform::Json::JsonException& error) {
+            EXPECT_NE(std::string(error.what()).find(c.complaint), std::string::npos) << error.what();
+            EXPECT_NE(std::string(error.what()).find("bonusLevels[0]"), std::string::npos) << error.what();
+        }
+    }
+    EXPECT_EQ(Platform::Json::Deserialize<OrangeryConfig>(std::string(R"({"levels":[)") + Level(1) + "]}")
+                  .Levels()
+                  .front()
+                  ->FlowerToWin,
+              1);
 }
 
 // The rules source as the orangery scene binds it.

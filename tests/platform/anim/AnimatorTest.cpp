@@ -187,6 +187,31 @@ TEST_F(AnimatorTest, SpeedPlayRebindAndDisabling) {
     EXPECT_FALSE(animator.IsParameterSet("close"));
 }
 
+// A state whose speed follows a float parameter takes as long as the script says, from the next step on.
+TEST_F(AnimatorTest, ASpeedParameterScalesItsStateAndMustBeAFloat) {
+    auto& growing = GameObject::Create("bud").AddComponent<Animator>(AnimatorController::Builder("Bud")
+                                                                         .Float("speed", 1.f)
+                                                                         .State("Bloom", 1.f)
+                                                                         .SpeedParameter("speed")
+                                                                         .Build());
+    growing.SetFloat("speed", 0.25f);
+    StepFrames(60);
+    auto info = growing.GetCurrentAnimatorStateInfo();
+    EXPECT_NEAR(info.NormalizedTime, 0.25f, 0.02f);
+    EXPECT_FLOAT_EQ(info.Length, 4.f);
+    EXPECT_FLOAT_EQ(info.Speed, 0.25f);
+    growing.SetFloat("speed", 0.f);
+    StepFrames(30);
+    EXPECT_NEAR(growing.GetCurrentAnimatorStateInfo().NormalizedTime, 0.25f, 0.02f) << "stands still at 0";
+
+    for (auto* parameter : {"missing", "flag"}) {
+        EXPECT_THROW(
+            AnimatorController::Builder().Bool("flag").State("Bloom", 1.f).SpeedParameter(parameter).Build(),
+            Platform::Core::ArgumentException)
+            << parameter;
+    }
+}
+
 TEST_F(AnimatorTest, UnknownNamesAreReportedAndIgnoredAndNoControllerMeansNoState) {
     Platform::Testing::LogCapture log;
     animator.SetTrigger("missing");

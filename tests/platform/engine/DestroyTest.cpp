@@ -98,6 +98,29 @@ TEST_F(DestroyTest, DestroyImmediateRemovesAtOnceAndCompletesAPendingDestroy) {
     Step();
 }
 
+// A delayed destroy waits in game time, stops with the time scale, and lets go of a target that went first.
+TEST_F(DestroyTest, ADelayedDestroyWaitsItsGameTime) {
+    auto& splash = GameObject::Create("splash");
+    Ref<GameObject> splashRef = splash;
+    Destroy(splash, 1.f);
+    StepFrames(30);
+    engine.SetTimeScale(0.f);
+    StepFrames(60);
+    EXPECT_TRUE(splashRef) << "half a second of game time has passed";
+    engine.SetTimeScale(1.f);
+    StepFrames(31);
+    EXPECT_FALSE(splashRef);
+
+    auto& early = GameObject::Create("early");
+    Destroy(early, 0.5f);
+    Destroy(early);
+    StepFrames(40);
+    auto& now = GameObject::Create("now");
+    Ref<GameObject> nowRef = now;
+    Destroy(now, 0.f);
+    EXPECT_FALSE(nowRef) << "no delay destroys at once";
+}
+
 TEST_F(DestroyTest, ObjectsThatNeverWokeGetNoDestroyHooks) {
     auto& asleep = GameObject::Create("asleep");
     asleep.SetActive(false);

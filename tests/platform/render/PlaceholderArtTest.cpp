@@ -38,7 +38,8 @@ TEST(PlaceholderArtTest, RefusesAddressesItCannotDraw) {
          {"art/item/blob/1", "art/item/circle/0", "art/item/circle/100", "art/item/circle/01", "art/item/circle/x",
           "art/item/circle", "art/panel/nope", "art/button/", "art/currency/gold", "art/nav/shop", "art/effect/smoke",
           "art/bar/knob", "art/icon/blue/", "art/icon/blue/ABCD", "art/icon/nocolor/A", "art/icon/blue/#", "art/flask/",
-          "art/flask/lid", "sprites/item", ""}) {
+          "art/flask/lid", "art/figure/dragon", "art/figure/",
+          "sprites/item", ""}) {
         EXPECT_EQ(Art::Find(address), nullptr) << address;
     }
 }
@@ -93,6 +94,22 @@ TEST(PlaceholderArtTest, SameRequestSamePixelsAndDifferentRequestsLookDifferent)
         centres.insert(PixelAt(*sprite, 40, 42));
     }
     EXPECT_EQ(centres.size(), 5u);
+
+    // Every figure draws something of its own.
+    std::set<std::vector<std::uint8_t>> figures;
+    for (int i = 0; i <= static_cast<int>(Art::Figure::Leaf); ++i) {
+        const auto figure = static_cast<Art::Figure>(i);
+        const auto sprite = Art::FigureSprite(figure);
+        EXPECT_EQ(Art::ParseFigure(Art::FigureName(figure)), figure);
+        const auto& pixels = sprite->SourceTexture->Pixels;
+        int opaque = 0;
+        for (std::size_t p = 3; p < pixels.size(); p += 4) {
+            opaque += pixels[p] > 128 ? 1 : 0;
+        }
+        EXPECT_GT(opaque, 100) << sprite->Name;
+        figures.insert(pixels);
+    }
+    EXPECT_EQ(figures.size(), 12u);
 }
 
 TEST(PlaceholderArtTest, ShapesAreOpaqueInsideClearOutsideAndSlicedWhereTheyStretch) {

@@ -224,6 +224,27 @@ TEST_F(EventSystemTest, SeveralFingersPressSeveralObjectsUnlessMultiTouchIsOff) 
     EXPECT_THAT(TakeTrace({"Enter", "Exit"}), ElementsAre("right:Down", "right:Up", "right:Click"));
 }
 
+// Over nothing at all too: the primary pointer is what a game following a finger reads.
+TEST_F(EventSystemTest, ThePrimaryPointerIsTheEarliestPressStillHeld) {
+    EXPECT_EQ(eventSystem->PrimaryPointer(), nullptr);
+    input->Press(3, {100, 100});
+    Step();
+    input->Press(1, {500, 100});
+    input->MoveTo(3, {150, 300});
+    Step();
+    ASSERT_NE(eventSystem->PrimaryPointer(), nullptr);
+    EXPECT_EQ(eventSystem->PrimaryPointer()->PointerId, 3) << "pressed first, though its id is higher";
+    EXPECT_EQ(eventSystem->PrimaryPointer()->Position, (Vector2{150, 300}));
+    input->Release(3);
+    Step();
+    ASSERT_NE(eventSystem->PrimaryPointer(), nullptr);
+    EXPECT_EQ(eventSystem->PrimaryPointer()->PointerId, 1);
+    input->Release(1);
+    input->Press(2, {10, 10}, PointerButton::Right);
+    Step();
+    EXPECT_EQ(eventSystem->PrimaryPointer(), nullptr) << "a secondary button is no primary pointer";
+}
+
 TEST_F(EventSystemTest, TheMultiTouchSwitchBelongsToOneEngine) {
     EventSystem::SetMultiTouchEnabled(false);
     {
