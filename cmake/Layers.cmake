@@ -39,12 +39,13 @@ set(FG_LAYERS
   "flow:                  presentation"
   "board:                 flow"
   "economy:               board"
-  "app:                   economy"
+  "quests:                economy"
+  "app:                   economy quests"
   "bench:                 economy tests/framework/fakes"
   "tests/support:         platform/engine"
   "tests/framework/fakes: framework"
   "tools:"
-  "tests/tools:           economy tests/economy tests/flow tests/support")
+  "tests/tools:           quests tests/economy tests/quests tests/flow tests/support")
 set(FG_LAYER_TOP app)
 
 # Sources and headers, the files whose includes count.

@@ -19,12 +19,14 @@ void AddInventoryResources(ResourceSetup& setup);
 void AddRewardResources(ResourceSetup& setup);
 void AddPurchaseResources(ResourceSetup& setup);
 void AddBoardResources(ResourceSetup& setup);
+void AddBooksResources(ResourceSetup& setup);
 
 // Every resource group, in the order they are set up. A new group is one file in this folder and one
 // line here.
 inline constexpr void (*ResourceGroups[])(ResourceSetup&) = {
     &AddAuthResources,      &AddPlayerResources, &AddBalanceResources,
     &AddInventoryResources, &AddRewardResources, &AddPurchaseResources, &AddBoardResources,
+    &AddBooksResources,
 };
 
 } // namespace Fablegrove::LocalServer
