@@ -8,6 +8,9 @@
 #include "app/PotionsScene.h"
 #include "app/SceneParts.h"
 #include "app/StandInsMonoInstaller.h"
+#include "economy/scenario/ScenarioMonoInstaller.h"
+#include "quests/books/BookInstaller.h"
+#include "quests/quest/QuestMonoInstaller.h"
 #include "builder/builder/BuilderMonoInstaller.h"
 #include "economy/inventory/InventoryInstaller.h"
 
@@ -520,6 +523,9 @@ std::shared_ptr<GameObject> BuildProjectContext() {
     root->AddComponent<Balance::BalanceMonoInstaller>();
     root->AddComponent<Inventory::InventoryInstaller>();
     root->AddComponent<Builder::BuilderMonoInstaller>();
+    root->AddComponent<Scenario::ScenarioMonoInstaller>();
+    root->AddComponent<Books::BookInstaller>();
+    root->AddComponent<Quest::QuestMonoInstaller>();
     root->AddComponent<StandInsMonoInstaller>();
     // The outside services, production contexts only, with the desktop's stand-ins for their libraries.
     root->AddComponent<Kafka::KafkaMonoInstaller>();

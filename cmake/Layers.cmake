@@ -49,7 +49,7 @@ set(FG_LAYERS
   "tests/support:         platform/engine"
   "tests/framework/fakes: framework"
   "tools:"
-  "tests/tools:           app tests/economy tests/flow tests/support")
+  "tests/tools:           app tests/economy tests/quests tests/flow tests/support")
 set(FG_LAYER_TOP app)
 
 # Sources and headers, the files whose includes count.

@@ -14,6 +14,9 @@ public:
         cellIndex = -1;
         return false;
     }
+    bool TryPayWithItem(std::int32_t) override { return false; }
+    void SpawnItem(const std::string&, ItemModifier, Platform::Engine::Vector3) override {}
+    void UpdateState(std::shared_ptr<FieldStateMap>, std::int32_t, std::int32_t) override {}
 };
 
 } // namespace Quillmoor::Fablegrove::Merge

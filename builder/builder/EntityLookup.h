@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/common/extensions/KeyedLookup.h"
 #include "framework/logging/Log.h"
 
 #include <memory>
@@ -21,17 +22,7 @@ using EntityMap = std::unordered_map<std::string, std::shared_ptr<T>>;
 template <class T, class TOut>
 bool TryGetEntity(const EntityMap<T>& map, const std::string& id, std::shared_ptr<TOut>& found, std::string_view kind,
                   const Log& log = BuilderLog()) {
-    if (auto entry = map.find(id); entry != map.end()) {
-        found = entry->second;
-        return true;
-    }
-    found.reset();
-    std::string message = "Failed to get ";
-    message += kind;
-    message += ": ";
-    message += id;
-    log.Error(message);
-    return false;
+    return Common::KeyedLookup::TryGet(map, id, found, kind, log);
 }
 
 // The read failure of an entry that cannot be keyed: null or without an id (`id` null or empty), or an id

@@ -58,6 +58,7 @@ void ScenarioService::SetSeed(std::int32_t seed) {
         _buffer.clear();
     }
     _seed = seed;
+    _seeded = true;
     _operationId = 1;
 }
 

@@ -4,6 +4,7 @@
 #include "board/merge/IItemState.h"
 #include "board/merge/MergeModel.h"
 #include "board/scenario/IMergeRandom.h"
+#include "board/scenario/IScenarioService.h"
 #include "economy/balance/BalanceModel.h"
 #include "economy/games/IGameScenarioService.h"
 #include "economy/inventory/InventoryModel.h"
@@ -45,11 +46,12 @@ namespace Quillmoor::Fablegrove::Scenario {
 // The three interfaces whose Drop(cell) records drops from different sources each get their own adapter
 // (ScenarioAdapters.h); everything else is bound to this service itself.
 class ScenarioService final : public Common::AService,
+                              public IScenarioService,
                               public IMergeRandom,
                               public Quest::IQuestScenarioService,
                               public Games::IGameScenarioService {
 public:
-    using Interfaces = Platform::Di::Types<IMergeRandom, Quest::IQuestScenarioService, Games::IGameScenarioService,
+    using Interfaces = Platform::Di::Types<IScenarioService, IMergeRandom, Quest::IQuestScenarioService, Games::IGameScenarioService,
                                            Platform::Di::IInitializable, Platform::Di::IDisposable>;
     using Inject =
         Platform::Di::Types<Merge::MergeModel, Orchestration::IOrchestrationService, Orchestration::IRestartService,
@@ -74,14 +76,15 @@ public:
     // Follows board replacements and application pauses until disposed.
     void Initialize() override;
 
-    // Raised when an unforced send failed: the handlers reload the active book (the lobby switches to it
-    // again), which replaces the board and drops the unsent operations. All are awaited together, and the
-    // board screen is entered again afterwards.
-    Platform::Tasks::AsyncEvent<> BookReloadedAsync;
+    // BookReloadedAsync is raised when an unforced send failed: the handlers reload the active book (the
+    // lobby switches to it again), which replaces the board and drops the unsent operations. All are awaited
+    // together, and the board screen is entered again afterwards.
 
     // The log-in's board seed. Ids start at 1 again; operations still buffered are dropped (an error). The
     // generator is reseeded by the board replacement that follows.
-    void SetSeed(std::int32_t seed);
+    void SetSeed(std::int32_t seed) override;
+    // The seed of the log-in, none before it.
+    std::optional<std::int32_t> Seed() const { return _seeded ? std::optional<std::int32_t>(_seed) : std::nullopt; }
 
     std::int32_t GetRandomRange(std::int32_t min, std::int32_t max) override;
 
@@ -105,11 +108,11 @@ public:
 
     // Starts a send of what is buffered unless one is running or nothing is; a failure restarts the game when
     // `restartOnFail`, and reloads the active book otherwise.
-    void Flush(bool restartOnFail);
+    void Flush(bool restartOnFail) override;
     // Waits for a running send, then sends what is buffered with restart on failure and waits for that.
     // Completes normally whether the send succeeded or not; the token ends the waiting, not the send. While
     // a failed send hands over to the book reload, it sends nothing.
-    Platform::Tasks::Task<> ForceFlushAllAsync(Platform::Tasks::CancellationToken cancellationToken);
+    Platform::Tasks::Task<> ForceFlushAllAsync(Platform::Tasks::CancellationToken cancellationToken) override;
 
     // What is recorded and not yet confirmed, oldest first.
     const std::vector<ScenarioOperation>& Buffer() const { return _buffer; }
@@ -156,6 +159,7 @@ private:
     std::shared_ptr<CustomTime::API::IGameClock> _clock;
 
     std::int32_t _seed = 0;
+    bool _seeded = false;
     std::int32_t _operationId = 1;
     Merge::FieldStateMap _startField;
     std::int32_t _randomCallsCount = 0;

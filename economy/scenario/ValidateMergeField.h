@@ -29,13 +29,13 @@ struct ValidateMergeFieldRequest {
 // started game answers a bonus-level launch.
 struct ValidateMergeFieldResponse final : Quest::IProgressQuestResult {
     std::optional<Balance::BalanceState> BalanceState;
-    std::shared_ptr<Platform::Json::JsonValue> QuestList;
-    std::shared_ptr<Platform::Json::JsonValue> ActiveBook;
+    std::optional<Quest::QuestList> QuestList;
+    std::shared_ptr<Books::Book> ActiveBook;
     std::optional<std::string> StartedGame;
     std::optional<Inventory::InventoryState> InventoryState;
 
-    std::shared_ptr<const Platform::Json::JsonValue> Quests() const override { return QuestList; }
-    std::shared_ptr<const Platform::Json::JsonValue> Book() const override { return ActiveBook; }
+    const std::optional<Quest::QuestList>& Quests() const override { return QuestList; }
+    std::shared_ptr<Books::Book> Book() const override { return ActiveBook; }
 
     FG_JSON_FIELDS(ValidateMergeFieldResponse, FG_FIELD_NAMED(BalanceState, "balance"),
                    FG_FIELD_NAMED(QuestList, "quests"), FG_FIELD_NAMED(ActiveBook, "book"),

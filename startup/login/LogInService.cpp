@@ -88,8 +88,8 @@ void LogInService::HandOver(const LogInResponse& response) {
     _balanceModel->UpdateBalanceState(response.BalanceState, true);
     _scenarioService->SetSeed(response.Seed);
     _mergeModel->UpdateConfig(response.MergeConfig);
-    _bookService->UpdateData(std::vector<std::shared_ptr<const Books::Book>>(response.Books.begin(), response.Books.end()));
-    _bookService->UpdateData(std::shared_ptr<const Books::ActiveBook>(response.ActiveBook));
+    _bookService->UpdateData(response.Books);
+    _bookService->UpdateData(response.ActiveBook);
     _builderService->UpdateData(response.BuilderConfig, response.BuilderState);
 }
 

@@ -2,10 +2,10 @@
 // scene, Bootstrap, the log-in, the loading and the lobby's home screen.
 #include "app/GameSetup.h"
 #include "board/merge/MergeModel.h"
-#include "board/scenario/ScenarioServiceHolder.h"
 #include "builder/builder/BuilderModel.h"
 #include "builder/builder/ILocation.h"
 #include "economy/balance/BalanceModel.h"
+#include "economy/scenario/ScenarioService.h"
 #include "economy/hud/HudService.h"
 #include "economy/panels/DustPanelView.h"
 #include "economy/panels/StarPanelView.h"
@@ -182,14 +182,14 @@ TEST_F(AgainstLocalServer, TheGameLogsInLoadsAndOpensTheHomeScreen) {
     EXPECT_NE(server->Output().find("player " + *playerId), std::string::npos);
     EXPECT_TRUE(project.Resolve<Network::ApiRequestService>()->Token().has_value());
     EXPECT_EQ(project.Resolve<Balance::BalanceModel>()->GetCurrencyValue(Balance::CurrencyType::Energy), 100);
-    EXPECT_TRUE(project.Resolve<Scenario::ScenarioServiceHolder>()->Seed().has_value());
+    EXPECT_TRUE(project.Resolve<Scenario::ScenarioService>()->Seed().has_value());
     std::shared_ptr<const Merge::IItemConfig> item;
     EXPECT_TRUE(project.Resolve<Merge::MergeModel>()->TryGetItemConfig("seed_pouch", item))
         << "the board configuration of the log-in reached the board";
     auto books = project.Resolve<Books::IBookModel>();
     ASSERT_NE(books->ActiveBook(), nullptr);
     EXPECT_EQ(books->ActiveBook()->Id(), "garden");
-    EXPECT_EQ(books->Books().size(), 1u) << "the bookshelf is read from \"bookshelfState\"";
+    EXPECT_EQ(books->Books().size(), 2u) << "the bookshelf is read from \"bookshelfState\"";
     ASSERT_NE(project.Resolve<Builder::BuilderModel>()->CurrentLocation(), nullptr);
     EXPECT_EQ(project.Resolve<Builder::BuilderModel>()->CurrentLocation()->Id(), "meadow");
 
@@ -331,8 +331,8 @@ TEST_F(AgainstScriptedServer, TheLogInSendsTheDeviceInDeclarationOrderAndReadsTh
 
     auto books = Project().Resolve<Books::IBookModel>();
     ASSERT_EQ(books->Books().size(), 2u);
-    EXPECT_EQ(books->Books()[1]->Text, R"({"id":"harbour"})");
-    EXPECT_EQ(Project().Resolve<Scenario::ScenarioServiceHolder>()->Seed(), 7);
+    EXPECT_EQ(books->Books()[1]->Id(), "harbour");
+    EXPECT_EQ(Project().Resolve<Scenario::ScenarioService>()->Seed(), 7);
     EXPECT_EQ(Project().Resolve<User::UserModel>()->User().Id(), "p-1");
 }
 

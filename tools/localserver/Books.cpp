@@ -58,7 +58,9 @@ BookData ReadBook(const Json& json, const BoardConfig& boardConfig) {
     }
     if (const auto machine = json.find("dropMachineConfig"); machine != json.end() && !machine->is_null()) {
         book.energyPrice = IntegerOr(RequireObject(*machine, "\"dropMachineConfig\""), "energyPrice", 0);
+        book.dropMachineConfig = *machine;
     }
+    book.maxProgress = IntegerOr(json, "maxProgress", 0);
     if (const auto quests = json.find("quests"); quests != json.end() && !quests->is_null()) {
         if (!quests->is_array()) {
             throw BadRequest("\"quests\" must be a list");
@@ -110,7 +112,7 @@ const BookData* BookShelf::Find(const std::string& id) const {
     return nullptr;
 }
 
-PlayerBooks::PlayerBooks(Json& section, const BookShelf& shelf) : _section(section) {
+PlayerBooks::PlayerBooks(Json& section, const BookShelf& shelf) : _section(section), _shelf(shelf) {
     const auto active = _section.find("activeBookId");
     if (active != _section.end() && active->is_string()) {
         _data = shelf.Find(active->get<std::string>());
@@ -122,14 +124,74 @@ PlayerBooks::PlayerBooks(Json& section, const BookShelf& shelf) : _section(secti
     if (!_section["books"].is_object()) {
         _section["books"] = Json::object();
     }
-    auto& book = _section["books"][_data->id];
+    EnsureCopy(*_data);
+}
+
+void PlayerBooks::EnsureCopy(const BookData& data) {
+    auto& book = _section["books"][data.id];
     if (!book.is_object()) {
         book = Json{{"progress", 0},
-                    {"fieldSize", _data->fieldSize},
-                    {"fieldWidth", _data->fieldWidth},
-                    {"mergeState", _data->mergeState},
-                    {"quests", _data->quests}};
+                    {"fieldSize", data.fieldSize},
+                    {"fieldWidth", data.fieldWidth},
+                    {"mergeState", data.mergeState},
+                    {"quests", data.quests}};
     }
+}
+
+std::int64_t PlayerBooks::ProgressOf(const std::string& id) const {
+    const auto& books = _section["books"];
+    const auto book = books.find(id);
+    return book != books.end() && book->is_object() ? IntegerOr(*book, "progress", 0) : 0;
+}
+
+bool PlayerBooks::IsOpen(const BookData& book) const {
+    const auto& all = _shelf.All();
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        if (all[i].id == book.id) {
+            return i == 0 || ProgressOf(all[i - 1].id) >= all[i - 1].maxProgress;
+        }
+    }
+    return false;
+}
+
+void PlayerBooks::Activate(const BookData& book) {
+    _data = &book;
+    _section["activeBookId"] = book.id;
+    EnsureCopy(book);
+}
+
+void PlayerBooks::Reset(const BookData* book) {
+    if (!book) {
+        _section["books"] = Json::object();
+        Activate(_shelf.First());
+        return;
+    }
+    _section["books"].erase(book->id);
+    EnsureCopy(*_data);
+}
+
+Json PlayerBooks::ShelfWire() const {
+    Json shelf = Json::array();
+    for (const auto& book : _shelf.All()) {
+        Json record = book.record;
+        record["progress"] = ProgressOf(book.id);
+        shelf.push_back(std::move(record));
+    }
+    return shelf;
+}
+
+Json PlayerBooks::ActiveBookWire() {
+    auto& book = Active();
+    Json wire{{"id", _data->id},
+              {"dropVariants", _data->record.value("dropVariants", Json::array())},
+              {"mergeState", book["mergeState"]},
+              {"quests", Quests()},
+              {"fieldSize", IntegerOr(book, "fieldSize", _data->fieldSize)},
+              {"fieldWidth", IntegerOr(book, "fieldWidth", _data->fieldWidth)}};
+    if (!_data->dropMachineConfig.is_null()) {
+        wire["dropMachineConfig"] = _data->dropMachineConfig;
+    }
+    return wire;
 }
 
 Board PlayerBooks::ActiveBoard() {

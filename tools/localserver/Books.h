@@ -17,10 +17,13 @@ namespace Fablegrove::LocalServer {
 //     by the decimal index) and "quests" (Quest records: "id", "parentId", "parentProgress",
 //     "goals" [{"id", "count", "progress"}], "reward");
 //   the drop machine: "dropMachineConfig" {"energyPrice"}, dropping by "dropVariants".
-// A new player's active book is the first.
+// A new player's active book is the first; a later book opens once the book before it on the shelf is
+// completed (its progress reached its "maxProgress").
 struct BookData {
     std::string id;
     Json record;
+    std::int64_t maxProgress = 0;
+    Json dropMachineConfig;
     std::int32_t fieldSize = 36;
     std::int32_t fieldWidth = 6;
     Json mergeState = Json::object();
@@ -38,6 +41,8 @@ public:
     // Null for an unknown id.
     const BookData* Find(const std::string& id) const;
     const BookData& First() const { return _books.front(); }
+    // In shelf order.
+    const std::vector<BookData>& All() const { return _books; }
 
 private:
     std::vector<BookData> _books;
@@ -49,6 +54,14 @@ private:
 class PlayerBooks {
 public:
     PlayerBooks(Json& section, const BookShelf& shelf);
+
+    // The first book, and every book whose predecessor on the shelf is completed.
+    bool IsOpen(const BookData& book) const;
+    // Makes the book the active one, its copy made as its data says when the player never opened it.
+    void Activate(const BookData& book);
+    // Starts the book again from its data (every book and the active id too, for null); the active book
+    // stays active, or the first becomes it.
+    void Reset(const BookData* book);
 
     const BookData& ActiveData() const { return *_data; }
     // The player's copy of the active book.
@@ -63,9 +76,18 @@ public:
 
     // The active book as the client reads a Book: the data's record with the player's "progress".
     Json BookWire();
+    // Every book of the shelf as a Book record with the player's progress (0 for one never opened).
+    Json ShelfWire() const;
+    // The active book as the client reads an ActiveBook: "id", "dropVariants", "mergeState", "quests",
+    // "fieldSize", "fieldWidth" and "dropMachineConfig".
+    Json ActiveBookWire();
 
 private:
+    std::int64_t ProgressOf(const std::string& id) const;
+    void EnsureCopy(const BookData& book);
+
     Json& _section;
+    const BookShelf& _shelf;
     const BookData* _data = nullptr;
 };
 

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "board/merge/IMergeService.h"
 #include "board/merge/ItemValue.h"
 #include "economy/inventory/IInventoryNetworkService.h"
 #include "economy/inventory/IInventoryScenarioService.h"
 #include "platform/tasks/Task.h"
+#include "tests/board/merge/FakeMergeService.h"
 
 #include <exception>
 #include <functional>
@@ -26,33 +26,7 @@ inline ItemList Items(std::initializer_list<std::pair<const char*, int>> entries
     return items;
 }
 
-// The board's spawn: places on `nextCell` unless it is -1; `failure` makes it throw instead.
-class FakeMergeService final : public Merge::IMergeService {
-public:
-    struct Spawn {
-        std::string itemId;
-        Merge::ItemModifier modifier;
-        Platform::Engine::Vector3 fromScreen;
-    };
-
-    bool TrySpawnItem(const std::string& itemId, int& cellIndex, Merge::ItemModifier modifier,
-                      Platform::Engine::Vector3 fromScreen) override {
-        cellIndex = -1;
-        spawns.push_back({itemId, modifier, fromScreen});
-        if (failure) {
-            std::rethrow_exception(failure);
-        }
-        if (nextCell < 0) {
-            return false;
-        }
-        cellIndex = nextCell;
-        return true;
-    }
-
-    int nextCell = 0;
-    std::exception_ptr failure;
-    std::vector<Spawn> spawns;
-};
+using FakeMergeService = Merge::Testing::FakeMergeService;
 
 class FakeScenarioService final : public IInventoryScenarioService {
 public:

@@ -260,7 +260,7 @@ TEST_F(ScenarioSendTest, AQuestDeliveryHandsOnTheLatestSuccessfulReply) {
     std::vector<std::string> answers;
     const auto record = [&](std::shared_ptr<const Quest::IProgressQuestResult> result) {
         answers.push_back(!result          ? "nothing"
-                          : result->Book() ? (*result->Book())["id"].get<std::string>()
+                          : result->Book() ? result->Book()->Id()
                                            : "no book");
     };
     const auto deliver = [&](Reply reply) {

@@ -1,4 +1,4 @@
-// The board: its configuration and the player's active book and bookshelf at the log-in, and the validation of the client's batches of board
+// The board: its configuration at the log-in, and the validation of the client's batches of board
 // operations against the board the server holds for the player's active book.
 #include "tools/localserver/Replay.h"
 #include "tools/localserver/resources/Resources.h"
@@ -76,14 +76,8 @@ Reply Validate(Call& call) {
 
 void AddBoardResources(ResourceSetup& setup) {
     setup.router.Add("PATCH", "merge/validate", Access::Player, &Validate);
-    setup.world.logInParts.push_back([](Call& call, Json& reply) {
-        reply["mergeConfig"] = call.world.boardConfig.Document();
-        Json booksSection = call.player->Section("books");
-        PlayerBooks books(booksSection, call.world.books);
-        reply["activeBook"] = books.BookWire();
-        reply["bookshelfState"] = Json::array({reply["activeBook"]});
-        call.player->Section("books") = std::move(booksSection);
-    });
+    setup.world.logInParts.push_back(
+        [](Call& call, Json& reply) { reply["mergeConfig"] = call.world.boardConfig.Document(); });
 }
 
 } // namespace Fablegrove::LocalServer

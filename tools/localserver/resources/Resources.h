@@ -21,13 +21,14 @@ void AddPurchaseResources(ResourceSetup& setup);
 void AddBoardResources(ResourceSetup& setup);
 void AddBuilderResources(ResourceSetup& setup);
 void AddConsentResources(ResourceSetup& setup);
+void AddBooksResources(ResourceSetup& setup);
 
 // Every resource group, in the order they are set up. A new group is one file in this folder and one
 // line here.
 inline constexpr void (*ResourceGroups[])(ResourceSetup&) = {
     &AddAuthResources,      &AddPlayerResources, &AddBalanceResources,
     &AddInventoryResources, &AddRewardResources, &AddPurchaseResources,
-    &AddBoardResources,     &AddBuilderResources, &AddConsentResources,
+    &AddBoardResources,     &AddBooksResources,   &AddBuilderResources, &AddConsentResources,
 };
 
 } // namespace Fablegrove::LocalServer
