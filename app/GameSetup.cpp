@@ -750,7 +750,7 @@ std::shared_ptr<GameObject> BuildLobbyScreen(const std::string& name, const std:
     return root;
 }
 
-// A location of the builder until the builder's screens are built: its template exists, so downloading it
+// A location of the builder or a book until their screens are built: its template exists, so downloading it
 // for the loading succeeds.
 std::shared_ptr<GameObject> BuildLocationPlaceholder(const std::string& name) {
     return GameObject::CreateDetached<RectTransform>(name);
@@ -844,9 +844,11 @@ void RegisterTemplatesAndScenes() {
         Templates::Register(address, build);
         catalogue.RegisterEngineTemplate(address, address);
     }
-    for (const char* location : {"Locations/Meadow", "Locations/Mill", "Locations/Harbour"}) {
-        Templates::Register(location, [location] { return BuildLocationPlaceholder(location); });
-        catalogue.RegisterEngineTemplate(location, location);
+    // The locations and the books the server hands out, so their preloads succeed.
+    for (const char* address :
+         {"Locations/Meadow", "Locations/Mill", "Locations/Harbour", "Books/garden", "Books/orchard"}) {
+        Templates::Register(address, [address] { return BuildLocationPlaceholder(address); });
+        catalogue.RegisterEngineTemplate(address, address);
     }
     Templates::Register(Platform::Di::ContextRuntime::DefaultProjectContextAddress, &BuildProjectContext);
     SceneManager::RegisterScene(StartScene, &BuildStartScene);

@@ -202,6 +202,7 @@ TEST_F(AgainstLocalServer, TheGameLogsInLoadsAndOpensTheHomeScreen) {
     EXPECT_FALSE(loading->ActiveType().has_value());
     EXPECT_TRUE(log.Contains("Load inventory finished"));
     EXPECT_FALSE(log.Contains("AppLoadFailed"));
+    EXPECT_FALSE(log.Contains("No asset is registered")) << "every preload finds its asset at once";
 }
 
 // The home screen carries the star and dust panels; dust flying in fills the bar, and a full bar turns into a
