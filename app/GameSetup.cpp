@@ -1,6 +1,7 @@
 #include "app/GameSetup.h"
 
 #include "app/HudSetup.h"
+#include "app/BuilderSetup.h"
 #include "app/PanelSetup.h"
 #include "app/RewardSetup.h"
 #include "app/UiParts.h"
@@ -741,12 +742,6 @@ std::shared_ptr<GameObject> BuildLobbyScreen(const std::string& name, const std:
     return root;
 }
 
-// A location of the builder until the builder's screens are built: its template exists, so downloading it
-// for the loading succeeds.
-std::shared_ptr<GameObject> BuildLocationPlaceholder(const std::string& name) {
-    return GameObject::CreateDetached<RectTransform>(name);
-}
-
 // The main scene: the lobby's root, under which the lobby makes its screens, and the lobby's installer.
 void BuildMainScene(Scene&) {
     auto& canvas = BuildStage(Color::FromBytes(40, 60, 96));
@@ -808,15 +803,7 @@ void RegisterTemplatesAndScenes() {
     auto& catalogue = Platform::Assets::Addressables::Catalogue();
     using Proxy = Orchestration::TriggerStateProxy;
     const std::vector<std::pair<std::string, std::shared_ptr<GameObject> (*)()>> lobbyScreens = {
-        {BuilderScreenAddress,
-         [] {
-             auto root = BuildLobbyScreen("BuilderScreen", "Home",
-                                          {{"Board", &Proxy::PlayMergeField},
-                                           {"Games", &Proxy::ShowGames},
-                                           {"Settings", &Proxy::ShowSettings}});
-             AddLobbyPanels(*root);
-             return root;
-         }},
+        {BuilderScreenAddress, &BuildHomeScreen},
         {GameScreenAddress, [] { return BuildLobbyScreen("GameScreen", "Mini-games", {{"Back", &Proxy::PlayBuilder}}); }},
         {SettingsScreenAddress,
          [] {
@@ -835,10 +822,7 @@ void RegisterTemplatesAndScenes() {
         Templates::Register(address, build);
         catalogue.RegisterEngineTemplate(address, address);
     }
-    for (const char* location : {"Locations/Meadow", "Locations/Mill", "Locations/Harbour"}) {
-        Templates::Register(location, [location] { return BuildLocationPlaceholder(location); });
-        catalogue.RegisterEngineTemplate(location, location);
-    }
+    RegisterBuilderTemplates();
     Templates::Register(Platform::Di::ContextRuntime::DefaultProjectContextAddress, &BuildProjectContext);
     SceneManager::RegisterScene(StartScene, &BuildStartScene);
     SceneManager::RegisterScene(MainScene, &BuildMainScene);
