@@ -1,6 +1,7 @@
 #include "app/GameSetup.h"
 
 #include "app/HudSetup.h"
+#include "app/BuilderSetup.h"
 #include "app/OrangeryScene.h"
 #include "app/PanelSetup.h"
 #include "app/RewardSetup.h"
@@ -750,9 +751,9 @@ std::shared_ptr<GameObject> BuildLobbyScreen(const std::string& name, const std:
     return root;
 }
 
-// A location of the builder or a book until their screens are built: its template exists, so downloading it
+// A book until the bookshelf's screens are built: its template exists, so downloading it
 // for the loading succeeds.
-std::shared_ptr<GameObject> BuildLocationPlaceholder(const std::string& name) {
+std::shared_ptr<GameObject> BuildBookPlaceholder(const std::string& name) {
     return GameObject::CreateDetached<RectTransform>(name);
 }
 
@@ -817,15 +818,7 @@ void RegisterTemplatesAndScenes() {
     auto& catalogue = Platform::Assets::Addressables::Catalogue();
     using Proxy = Orchestration::TriggerStateProxy;
     const std::vector<std::pair<std::string, std::shared_ptr<GameObject> (*)()>> lobbyScreens = {
-        {BuilderScreenAddress,
-         [] {
-             auto root = BuildLobbyScreen("BuilderScreen", "Home",
-                                          {{"Board", &Proxy::PlayMergeField},
-                                           {"Games", &Proxy::ShowGames},
-                                           {"Settings", &Proxy::ShowSettings}});
-             AddLobbyPanels(*root);
-             return root;
-         }},
+        {BuilderScreenAddress, &BuildHomeScreen},
         {GameScreenAddress, [] { return BuildLobbyScreen("GameScreen", "Mini-games", {{"Back", &Proxy::PlayBuilder}}); }},
         {SettingsScreenAddress,
          [] {
@@ -844,10 +837,10 @@ void RegisterTemplatesAndScenes() {
         Templates::Register(address, build);
         catalogue.RegisterEngineTemplate(address, address);
     }
-    // The locations and the books the server hands out, so their preloads succeed.
-    for (const char* address :
-         {"Locations/Meadow", "Locations/Mill", "Locations/Harbour", "Books/garden", "Books/orchard"}) {
-        Templates::Register(address, [address] { return BuildLocationPlaceholder(address); });
+    RegisterBuilderTemplates();
+    // The books the server hands out, so their preloads succeed.
+    for (const char* address : {"Books/garden", "Books/orchard"}) {
+        Templates::Register(address, [address] { return BuildBookPlaceholder(address); });
         catalogue.RegisterEngineTemplate(address, address);
     }
     Templates::Register(Platform::Di::ContextRuntime::DefaultProjectContextAddress, &BuildProjectContext);

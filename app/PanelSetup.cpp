@@ -17,7 +17,6 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Slider.h"
 
-#include <cmath>
 #include <memory>
 #include <string>
 
@@ -46,34 +45,6 @@ Platform::Render::Image& AddImage(GameObject& object, std::shared_ptr<const Plat
     return image;
 }
 
-// A swell out and back over a state's time.
-float Swell(float t, float amount) {
-    return 1.f + amount * std::sin(t * Mathf::Pi);
-}
-
-// Idle, and a state per trigger that plays once and goes back to idle; each sample scales the object.
-std::shared_ptr<const Platform::Anim::AnimatorController>
-PulseController(const std::string& name, std::initializer_list<std::pair<const char*, float>> triggers, float length) {
-    auto builder = Platform::Anim::AnimatorController::Builder(name);
-    for (const auto& [trigger, amount] : triggers) {
-        builder.Trigger(trigger);
-    }
-    builder.State("Idle", 1.f, true).Sample([](Platform::Anim::Animator& animator, float) {
-        animator.GetTransform().SetLocalScale(Vector3::One());
-    });
-    for (const auto& [trigger, amount] : triggers) {
-        builder.State(trigger, length).Sample([swell = amount](Platform::Anim::Animator& animator, float t) {
-            const float scale = Swell(t, swell);
-            animator.GetTransform().SetLocalScale({scale, scale, 1.f});
-        });
-    }
-    for (const auto& [trigger, amount] : triggers) {
-        builder.AnyStateTransition(trigger, true).If(trigger);
-        builder.Transition(trigger, "Idle").AfterExitTime(1.f);
-    }
-    return builder.Build();
-}
-
 // The star count with the star icon on a plate; the whole plate is the button.
 Panels::StarPanelView& BuildStars(Panels::StarPanelView& panel, GameObject& plate) {
     auto& background = SlicedImage(plate, Art::Button("blue"));
@@ -85,15 +56,15 @@ Panels::StarPanelView& BuildStars(Panels::StarPanelView& panel, GameObject& plat
     return panel;
 }
 
-void AddStarPanel(GameObject& parent) {
-    auto& root = UiObject("StarPanel", parent, {0.f, 340.f}, {280.f, 120.f});
+void AddStarPanel(GameObject& parent, Vector2 position) {
+    auto& root = UiObject("StarPanel", parent, position, {280.f, 120.f});
     BuildStars(root.AddComponent<Panels::StarPanelView>(), root);
 }
 
 // The stars on the left, then the dust bar with its counter, the dust icon at the bar's end where flying
 // dust lands.
-void AddDustPanel(GameObject& parent) {
-    auto& root = UiObject("DustPanel", parent, {0.f, -640.f}, {820.f, 160.f});
+void AddDustPanel(GameObject& parent, Vector2 position) {
+    auto& root = UiObject("DustPanel", parent, position, {820.f, 160.f});
     SlicedImage(root, Art::Panel("dark"));
     auto& panel = root.AddComponent<DustPanelView>();
     BuildStars(panel, UiObject("Stars", root, {-252.f, 0.f}, {260.f, 116.f}));
@@ -136,9 +107,9 @@ void AddPanelsToProjectContext(GameObject& projectContext) {
     projectContext.AddComponent<PanelServicesInstaller>();
 }
 
-void AddLobbyPanels(GameObject& parent) {
-    AddDustPanel(parent);
-    AddStarPanel(parent);
+void AddBuilderPanels(GameObject& home, Vector2 dustPosition, GameObject& reveal, Vector2 starPosition) {
+    AddDustPanel(home, dustPosition);
+    AddStarPanel(reveal, starPosition);
 }
 
 } // namespace Fablegrove::App

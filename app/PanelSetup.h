@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/engine/Math.h"
+
 namespace Platform::Engine {
 class GameObject;
 }
@@ -9,7 +11,8 @@ namespace Fablegrove::App {
 // On the project context's object: what the star and dust panels need that no feature binds yet (the
 // tutorial, which shows nothing until its steps exist).
 void AddPanelsToProjectContext(Platform::Engine::GameObject& projectContext);
-// In the lobby placeholder, under the HUD: the star panel and the dust panel.
-void AddLobbyPanels(Platform::Engine::GameObject& parent);
+// On the home screen: the dust panel in the home layout's group, the star panel in the reveal layout's.
+void AddBuilderPanels(Platform::Engine::GameObject& home, Platform::Engine::Vector2 dustPosition,
+                      Platform::Engine::GameObject& reveal, Platform::Engine::Vector2 starPosition);
 
 } // namespace Fablegrove::App

@@ -122,32 +122,14 @@ std::shared_ptr<GameObject> BuildRewardDialog(const std::string& name, const std
     return root;
 }
 
-// The bag's four moves: opening and closing once, and the open and closed bag at rest.
+// The bag's four moves: opening and closing once, and the open and closed bag at rest; it lights up as it
+// opens.
 std::shared_ptr<const Platform::Anim::SkeletonData> BagSkeleton() {
-    auto data = std::make_shared<Platform::Anim::SkeletonData>();
-    data->Name = "Bag";
-    const struct {
-        const char* name;
-        float seconds;
-        float from;
-        float to;
-    } moves[] = {{Inventory::InventoryPanelView::OpenAnimation, 0.25f, 0.75f, 1.f},
-                 {Inventory::InventoryPanelView::CloseAnimation, 0.25f, 1.f, 0.75f},
-                 {Inventory::InventoryPanelView::IdleOpenAnimation, 1.f, 1.f, 1.f},
-                 {Inventory::InventoryPanelView::IdleCloseAnimation, 1.f, 0.75f, 0.75f}};
-    for (const auto& move : moves) {
-        auto animation = std::make_shared<Platform::Anim::SkeletalAnimation>();
-        animation->Name = move.name;
-        animation->Duration = move.seconds;
-        // The bag lights up as it opens.
-        animation->Sample = [move](Platform::Anim::Skeleton& skeleton, float seconds) {
-            const float t = move.seconds > 0.f ? seconds / move.seconds : 1.f;
-            const float light = move.from + (move.to - move.from) * (t < 1.f ? t : 1.f);
-            skeleton.Color = Color(light, light, light);
-        };
-        data->Animations.push_back(animation);
-    }
-    return data;
+    const auto light = [](float value) { return Color(value, value, value); };
+    return TintSkeleton("Bag", {{Inventory::InventoryPanelView::OpenAnimation, 0.25f, light(0.75f), light(1.f)},
+                                {Inventory::InventoryPanelView::CloseAnimation, 0.25f, light(1.f), light(0.75f)},
+                                {Inventory::InventoryPanelView::IdleOpenAnimation, 1.f, light(1.f), light(1.f)},
+                                {Inventory::InventoryPanelView::IdleCloseAnimation, 1.f, light(0.75f), light(0.75f)}});
 }
 
 // The bag in the bottom-right corner: its toggle opens a strip of its items above it.

@@ -1,5 +1,9 @@
 #pragma once
 
+#include "platform/anim/Animator.h"
+#include "platform/anim/AnimatorController.h"
+#include "platform/anim/Skeleton.h"
+#include "platform/anim/SkeletonData.h"
 #include "platform/engine/Canvas.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Math.h"
@@ -7,7 +11,11 @@
 #include "platform/render/Image.h"
 #include "platform/render/Text.h"
 
+#include <cmath>
+#include <initializer_list>
+#include <algorithm>
 #include <memory>
+#include <vector>
 #include <string>
 
 namespace Fablegrove::App {
@@ -74,6 +82,58 @@ inline Platform::Engine::GameObject& Overlay(const std::string& name, Platform::
     auto& object = Platform::Engine::GameObject::Create<Platform::Engine::RectTransform>(name, parent);
     object.AddComponent<Platform::Engine::Canvas>().SetSortingOrder(sortingOrder);
     return object;
+}
+
+// One animation of a tinted skeleton: over `seconds` its colour goes from `from` to `to`.
+struct TintMove {
+    const char* name;
+    float seconds;
+    Platform::Engine::Color from;
+    Platform::Engine::Color to;
+};
+
+// A skeleton whose animations only tint it, one per move.
+inline std::shared_ptr<const Platform::Anim::SkeletonData> TintSkeleton(const std::string& name,
+                                                                       const std::vector<TintMove>& moves) {
+    auto data = std::make_shared<Platform::Anim::SkeletonData>();
+    data->Name = name;
+    for (const auto& move : moves) {
+        auto animation = std::make_shared<Platform::Anim::SkeletalAnimation>();
+        animation->Name = move.name;
+        animation->Duration = move.seconds;
+        animation->Sample = [move](Platform::Anim::Skeleton& skeleton, float seconds) {
+            const float t = std::clamp(move.seconds > 0.f ? seconds / move.seconds : 1.f, 0.f, 1.f);
+            const auto lerp = [t](float a, float b) { return a + (b - a) * t; };
+            skeleton.Color = Platform::Engine::Color(lerp(move.from.r, move.to.r), lerp(move.from.g, move.to.g),
+                                                     lerp(move.from.b, move.to.b), lerp(move.from.a, move.to.a));
+        };
+        data->Animations.push_back(animation);
+    }
+    return data;
+}
+
+// Idle, and a state per trigger that plays once for `length` seconds and goes back to idle; each sample
+// swells the object by the trigger's amount, out and back.
+inline std::shared_ptr<const Platform::Anim::AnimatorController>
+PulseController(const std::string& name, std::initializer_list<std::pair<const char*, float>> triggers, float length) {
+    auto builder = Platform::Anim::AnimatorController::Builder(name);
+    for (const auto& [trigger, amount] : triggers) {
+        builder.Trigger(trigger);
+    }
+    builder.State("Idle", 1.f, true).Sample([](Platform::Anim::Animator& animator, float) {
+        animator.GetTransform().SetLocalScale(Platform::Engine::Vector3::One());
+    });
+    for (const auto& [trigger, amount] : triggers) {
+        builder.State(trigger, length).Sample([swell = amount](Platform::Anim::Animator& animator, float t) {
+            const float scale = 1.f + swell * std::sin(t * Platform::Engine::Mathf::Pi);
+            animator.GetTransform().SetLocalScale({scale, scale, 1.f});
+        });
+    }
+    for (const auto& [trigger, amount] : triggers) {
+        builder.AnyStateTransition(trigger, true).If(trigger);
+        builder.Transition(trigger, "Idle").AfterExitTime(1.f);
+    }
+    return builder.Build();
 }
 
 } // namespace Fablegrove::App

@@ -89,6 +89,11 @@ void BuilderService::SetMode(BuilderMode mode) {
 }
 
 void BuilderService::UpdateData(std::shared_ptr<BuilderConfig> config, std::shared_ptr<BuilderState> state) {
+    // A player the server has no builder progress for yet starts from nothing; a missing state must not
+    // fail the log-in (which would restart the game into the same reply).
+    if (!state) {
+        state = std::make_shared<BuilderState>();
+    }
     _model->SetData(std::move(config), std::move(state));
     PublishStatistics();
 }
@@ -130,11 +135,14 @@ Task<> BuilderService::CompleteBlockCoreAsync(std::string locationId, std::strin
     if (response.Balance) {
         _balanceService->UpdateBalanceState(*response.Balance);
     }
-    // Without a new state nothing was built, and the block stays as it was.
-    if (response.ActiveLocation) {
-        _model->UpdateBlockState(locationId, milestoneId, blockId, true);
-        _model->UpdateState(response.ActiveLocation.get());
+    // Without a new state the server refused the purchase: nothing was built, the block stays as it was
+    // and no completion is reported.
+    if (!response.ActiveLocation) {
+        PublishStatistics();
+        co_return;
     }
+    _model->UpdateBlockState(locationId, milestoneId, blockId, true);
+    _model->UpdateState(response.ActiveLocation.get());
     PublishStatistics();
     AnalyticsService()->SendEvent(AnalyticsEventNames::BlockCompleted, properties);
     if (milestone && milestone->IsCompleted()) {

@@ -39,7 +39,7 @@ public:
     BuilderMode Mode() const override { return _mode; }
     void SetMode(BuilderMode mode) override;
 
-    // The builder data of the log-in reply; both are required.
+    // The builder data of the log-in reply. The configuration is required; no state is an empty one.
     void UpdateData(std::shared_ptr<BuilderConfig> config, std::shared_ptr<BuilderState> state);
     // Fetches the builder data and applies it like UpdateData.
     Platform::Tasks::Task<> GetDataAsync(Platform::Tasks::CancellationToken cancellationToken);

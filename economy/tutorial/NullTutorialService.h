@@ -5,13 +5,15 @@
 
 namespace Quillmoor::Fablegrove::Tutorial {
 
-// The tutorial until its steps exist: nothing is ever shown, so nothing needs completing.
+// The tutorial until its steps exist: nothing is ever shown, and every step counts as done.
 class NullTutorialService final : public ITutorialService {
 public:
     using Interfaces = Platform::Di::Types<ITutorialService>;
 
     bool TryShowStep(TutorialType) override { return false; }
+    bool IsStepCompleted(TutorialType) const override { return true; }
     bool IsStepVisible(TutorialType) const override { return false; }
+    void HideStep(TutorialType) override {}
     void CompleteStep(TutorialType) override {}
 };
 

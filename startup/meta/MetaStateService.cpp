@@ -1,6 +1,7 @@
 #include "startup/meta/MetaStateService.h"
 
 #include "board/scenario/IScenarioService.h"
+#include "builder/builder/BuilderView.h"
 #include "builder/builder/IBuilderModel.h"
 #include "builder/builder/ILocation.h"
 #include "flow/swrve/ISwrveService.h"
@@ -156,9 +157,12 @@ Task<> MetaStateService::LoadLobbyViewAsync(std::string address, LoadedView* vie
     view->Template = co_await load;
     auto& instance = _instantiator->InstantiatePrefab(*view->Template->Result(), _config.RootMeta.Get());
     view->Instance = &instance;
-    // The builder's location view is loaded here (BuilderView.LoadCurrentLocationAsync) once the builder's
-    // screen is in the game.
     instance.SetActive(false);
+    // The home screen shows its location before the loading screen goes.
+    if (auto* builder = instance.GetComponent<Builder::BuilderView>()) {
+        auto location = builder->LoadCurrentLocationAsync(CancelWithService());
+        co_await location;
+    }
 }
 
 void MetaStateService::OnMetaExit() {

@@ -1,5 +1,8 @@
 // The game's own client services against the local game server started as a process: the requests the
 // game makes, and the replies it reads, over real sockets.
+#include "builder/builder/BuilderModel.h"
+#include "builder/builder/BuilderNetworkService.h"
+#include "builder/builder/BuilderService.h"
 #include "economy/balance/BalanceModel.h"
 #include "economy/balance/BalanceMonoInstaller.h"
 #include "economy/balance/BalanceServiceDebugger.h"
@@ -18,11 +21,13 @@
 #include "tests/economy/hud/HudFakes.h"
 #include "tests/economy/inventory/InventoryFakes.h"
 #include "tests/flow/network/NetworkTestFixture.h"
+#include "tests/framework/fakes/FakeAnalyticsService.h"
 #include "tests/framework/fakes/FakeGameClock.h"
 #include "tests/presentation/dialogs/RecordingDialogService.h"
 #include "tests/tools/LocalServerProcess.h"
 #include "tests/tools/ServerRecords.h"
 
+#include <algorithm>
 #include <chrono>
 #include <gtest/gtest.h>
 #include <memory>
@@ -324,6 +329,88 @@ TEST_F(ClientAgainstServerTest, AFetchedRewardIsGrantedOnceAdoptedAndShownWhileT
     EXPECT_EQ(EntriesOf(model->Items()), (Entries{{"bomb", 2}}));
     EXPECT_TRUE(dialogs.empty());
     rewards.Dispose();
+}
+
+TEST_F(ClientAgainstServerTest, APlayerBuildsALocationWithStarsCollectsItsRewardAndMovesOn) {
+    LogIn("device-builder");
+    auto analytics = std::make_shared<Fablegrove::Testing::FakeAnalyticsService>();
+    auto rewardNetwork = std::make_shared<Reward::RewardNetworkService>();
+    rewardNetwork->Init(api);
+    auto rewards = std::make_shared<Reward::RewardService>(
+        rewardNetwork, container.Resolve<Balance::BalanceService>(),
+        std::make_shared<Dialogs::Testing::RecordingDialogService>(), std::make_shared<Hud::Testing::RecordingHudService>(),
+        container.Resolve<Inventory::InventoryModel>());
+    rewards->Initialize();
+    auto network = std::make_shared<Builder::BuilderNetworkService>();
+    network->Init(api);
+    auto model = std::make_shared<Builder::BuilderModel>();
+    auto builder = std::make_shared<Builder::BuilderService>(model, network, container.Resolve<Balance::BalanceService>(),
+                                                             rewards, clock);
+    builder->AService::Inject(analytics);
+    builder->Initialize();
+    std::vector<std::string> built;
+    auto blocks = model->BlockCompleted.Subscribe(
+        [&](const std::shared_ptr<const Builder::IBlock>& block) { built.push_back(block->Id()); });
+
+    Await(builder->GetDataAsync({}));
+    ASSERT_TRUE(model->CurrentLocation());
+    EXPECT_EQ(model->CurrentLocation()->Id(), "meadow");
+    EXPECT_EQ(model->CurrentLocation()->TotalBlocks(), 5);
+    EXPECT_EQ(model->CurrentLocation()->CompletedBlocks(), 0);
+
+    // Without stars the server refuses, and the refusal builds nothing and reports nothing.
+    Await(builder->CompleteBlockAsync("meadow", "fence", "gate", {}));
+    EXPECT_TRUE(built.empty());
+    EXPECT_EQ(local->CountLines("refused: not enough Star for block gate"), 1u);
+    EXPECT_TRUE(analytics->Names().empty());
+
+    const auto stars = Await(api->SendApiRequestAsync<Balance::CurrencyValue, Balance::BalanceState>(
+        "balance", Balance::CurrencyValue(CurrencyType::Star, 30), {}, HttpMethod::Post));
+    ASSERT_TRUE(stars);
+    balance->UpdateBalanceState(*stars, true);
+    const auto energy = balance->GetCurrencyValue(CurrencyType::Energy);
+    const auto hard = balance->GetCurrencyValue(CurrencyType::Hard);
+
+    // The well waits for the fence.
+    Await(builder->CompleteBlockAsync("meadow", "well", "stones", {}));
+    EXPECT_EQ(local->CountLines("refused: milestone fence comes before well"), 1u);
+    EXPECT_TRUE(built.empty());
+
+    for (const auto& [milestone, block] : std::vector<std::pair<std::string, std::string>>{
+             {"fence", "gate"}, {"fence", "posts"}, {"fence", "bench"}, {"well", "stones"}, {"well", "roof"}}) {
+        Await(builder->CompleteBlockAsync("meadow", milestone, block, {}));
+    }
+    EXPECT_EQ(built, (std::vector<std::string>{"gate", "posts", "bench", "stones", "roof"}));
+    EXPECT_TRUE(model->CurrentLocation()->IsCompleted());
+    EXPECT_EQ(balance->GetCurrencyValue(CurrencyType::Star), 30 - 9) << "1 + 1 + 2 + 2 + 3 stars";
+    EXPECT_EQ(balance->GetCurrencyValue(CurrencyType::Energy), energy + 10) << "the bench's reward";
+    const auto names = analytics->Names();
+    EXPECT_EQ(std::count(names.begin(), names.end(), "MilestoneCompleted"), 2);
+    // The same block again: built already.
+    Await(builder->CompleteBlockAsync("meadow", "well", "roof", {}));
+    EXPECT_EQ(local->CountLines("refused: block roof is built already"), 1u);
+
+    Await(builder->CollectLocationRewardsAsync("meadow", {}));
+    ASSERT_TRUE(model->CurrentLocation());
+    EXPECT_EQ(model->CurrentLocation()->Id(), "mill");
+    EXPECT_EQ(model->CurrentLocation()->CompletedBlocks(), 0);
+    EXPECT_EQ(balance->GetCurrencyValue(CurrencyType::Hard), hard + 20);
+    EXPECT_EQ(balance->GetCurrencyValue(CurrencyType::Energy), energy + 10 + 50);
+    Await(builder->CollectLocationRewardsAsync("meadow", {}));
+    EXPECT_EQ(local->CountLines("refused: location meadow is not the active one"), 1u);
+    EXPECT_EQ(balance->GetCurrencyValue(CurrencyType::Hard), hard + 20) << "collected once";
+
+    // The progress belongs to the player: a new log-in hands out the mill.
+    Await(builder->GetDataAsync({}));
+    EXPECT_EQ(model->CurrentLocation()->Id(), "mill");
+    // A restart from the debug panel's reset.
+    Await(builder->ResetStateAsync(std::nullopt, {}));
+    EXPECT_EQ(model->CurrentLocation()->Id(), "meadow");
+    EXPECT_EQ(model->CurrentLocation()->CompletedBlocks(), 0);
+    EXPECT_TRUE(dialogs.empty());
+
+    builder->Dispose();
+    rewards->Dispose();
 }
 
 TEST_F(ClientAgainstServerTest, TheCatalogueTheStoreAndAPurchaseForGameCurrency) {

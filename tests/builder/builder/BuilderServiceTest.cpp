@@ -153,6 +153,20 @@ TEST_F(BuilderServiceTest, TheBuilderDataPublishesTheCurrentLocationMilestoneAnd
     EXPECT_THROW(service->UpdateData(nullptr, ReadState("{}")), Platform::Core::ArgumentNullException);
 }
 
+TEST_F(BuilderServiceTest, DisposingTwiceIsHarmless) {
+    service->Dispose();
+    EXPECT_NO_THROW(service->Dispose());
+    service->Initialize();
+}
+
+TEST_F(BuilderServiceTest, ALogInWithoutABuilderStateStartsOnTheFirstOpenLocation) {
+    service->UpdateData(ReadConfig(), nullptr);
+    ASSERT_TRUE(model->CurrentLocation());
+    EXPECT_EQ(model->CurrentLocation()->Id(), "forest");
+    EXPECT_EQ(model->CurrentLocation()->CompletedBlocks(), 0);
+    EXPECT_EQ(Stat("Location"), R"("forest")");
+}
+
 TEST_F(BuilderServiceTest, ABoughtBlockIsBuiltPaidAndReportedAndTheLastOneOfAMilestoneCompletesIt) {
     LogIn();
     const auto after = LogInTime + Platform::Core::TimeSpan::FromSeconds(1);
@@ -185,22 +199,27 @@ TEST_F(BuilderServiceTest, ABoughtBlockIsBuiltPaidAndReportedAndTheLastOneOfAMil
     EXPECT_EQ(balanceModel->GetCurrencyValue(CurrencyType::Star), 5) << "a reply without a balance leaves it";
 }
 
-TEST_F(BuilderServiceTest, AReplyWithoutAStateIsReportedButBuildsNothing) {
+TEST_F(BuilderServiceTest, ARefusedPurchaseBuildsNothingAndReportsNoCompletion) {
     LogIn();
-    auto purchase = service->CompleteBlockAsync("forest", "camp", "tent", {});
+    // The server's refusal: no state, at most the balance it holds.
+    network->blockReply.Balance = Stars(10, LogInTime + Platform::Core::TimeSpan::FromSeconds(1));
+    auto purchase = service->CompleteBlockAsync("forest", "bridge", "planks", {});
     ASSERT_TRUE(Succeeded(purchase));
     EXPECT_TRUE(changes.empty());
     EXPECT_EQ(model->CurrentLocation()->CompletedBlocks(), 0);
-    EXPECT_EQ(analytics->Names(), std::vector<std::string>{"BlockCompleted"});
+    EXPECT_TRUE(analytics->Names().empty()) << "neither BlockCompleted nor MilestoneCompleted";
+    EXPECT_EQ(balanceModel->GetCurrencyValue(CurrencyType::Star), 10);
 }
 
-TEST_F(BuilderServiceTest, AnUnknownLocationIsLoggedOnceAndStillAskedForWithoutAPrice) {
+TEST_F(BuilderServiceTest, AnUnknownLocationIsLoggedAndStillAskedForWithoutAPrice) {
     LogIn();
     log.Clear();
+    network->blockReply.ActiveLocation = TentBuilt();
     auto purchase = service->CompleteBlockAsync("castle", "camp", "tent", {});
     ASSERT_TRUE(Succeeded(purchase));
-    EXPECT_EQ(log.Count(ConsoleLevel::Error), 1u);
-    EXPECT_EQ(log.Count("Failed to get location: castle"), 1u);
+    // Once for the price, once for the block the server approved.
+    EXPECT_EQ(log.Count(ConsoleLevel::Error), 2u);
+    EXPECT_EQ(log.Count("Failed to get location: castle"), 2u);
     EXPECT_EQ(network->calls, std::vector<std::string>{"block castle/camp/tent"});
     ASSERT_EQ(analytics->Names(), std::vector<std::string>{"BlockCompleted"});
     EXPECT_EQ(Entries(analytics->events[0].second),

@@ -12,8 +12,10 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Slider.h"
 #include "tests/economy/hud/HudTestSupport.h"
+#include "tests/economy/tutorial/RecordingTutorialService.h"
 #include "tests/support/LogCapture.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <map>
 #include <memory>
@@ -30,6 +32,7 @@ using Balance::CurrencyType;
 using Builder::BuilderMode;
 using Orchestration::State;
 using Tutorial::TutorialType;
+using Tutorial::Testing::RecordingTutorialService;
 
 // Seconds of the test animators' trigger states.
 constexpr float Opening = 0.2f;
@@ -53,29 +56,6 @@ public:
 
     BuilderMode mode = BuilderMode::Default;
     std::vector<BuilderMode> modes;
-};
-
-// Shows every step asked for (or fails when told to) and keeps what is on display.
-class RecordingTutorialService final : public Tutorial::ITutorialService {
-public:
-    bool TryShowStep(TutorialType type) override {
-        shown.push_back(type);
-        if (failing) {
-            throw std::runtime_error("the step cannot be shown");
-        }
-        visible.insert(type);
-        return true;
-    }
-    bool IsStepVisible(TutorialType type) const override { return visible.count(type) > 0; }
-    void CompleteStep(TutorialType type) override {
-        completed.push_back(type);
-        visible.erase(type);
-    }
-
-    bool failing = false;
-    std::set<TutorialType> visible;
-    std::vector<TutorialType> shown;
-    std::vector<TutorialType> completed;
 };
 
 class RecordingScreenLocations final : public ScreenLocation::IScreenLocationService {
