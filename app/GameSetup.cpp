@@ -679,7 +679,6 @@ void BuildTestStartScene(Scene&) {
 // The test start screen's lobby: a message and a way back.
 void BuildTestLobbyScene(Scene&) {
     auto& canvas = BuildStage(Color::FromBytes(40, 60, 96));
-    AddLobbyHud(canvas);
     auto& panel = UiObject("Lobby", canvas, {0.f, 0.f}, {820.f, 500.f});
     SlicedImage(panel, Art::Panel("light"));
     auto& text = UiObject("Message", panel, {0.f, 110.f}, {760.f, 160.f});
@@ -760,8 +759,6 @@ std::shared_ptr<GameObject> BuildBookPlaceholder(const std::string& name) {
 // The main scene: the lobby's root, under which the lobby makes its screens, and the lobby's installer.
 void BuildMainScene(Scene&) {
     auto& canvas = BuildStage(Color::FromBytes(40, 60, 96));
-    // The HUD over the lobby: the player's balance from the log-in, counters on top and the bar below.
-    AddLobbyHud(canvas);
     auto& lobby = GameObject::Create<RectTransform>("Lobby", canvas);
     Stretch(lobby);
     Meta::MetaStateService::Config config;

@@ -2,20 +2,12 @@
 
 #include "app/UiParts.h"
 #include "framework/common/bases/AProjectContextMonoInstaller.h"
-#include "economy/balance/BalanceModel.h"
-#include "economy/balance/BalanceState.h"
-#include "economy/balance/CurrencyConfig.h"
-#include "economy/balance/CurrencyState.h"
 #include "economy/hud/BottomHudView.h"
 #include "economy/hud/HudCurrencyView.h"
-#include "economy/hud/HudModel.h"
 #include "economy/hud/HudMonoInstaller.h"
-#include "economy/hud/HudService.h"
 #include "economy/hud/HudServiceDebugger.h"
 #include "economy/hud/TopHudView.h"
-#include "framework/common/bases/AView.h"
 #include "framework/common/ui/ElevateView.h"
-#include "framework/customtime/API/IGameClock.h"
 #include "platform/anim/Animator.h"
 #include "platform/anim/AnimatorController.h"
 #include "platform/assets/Addressables.h"
@@ -24,14 +16,12 @@
 #include "platform/assets/AssetTypes.h"
 #include "platform/audio/SoundGenerator.h"
 #include "platform/core/FileSystem.h"
-#include "platform/di/Types.h"
 #include "platform/engine/Canvas.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/RectTransform.h"
 #include "platform/engine/Templates.h"
 #include "platform/render/Image.h"
 #include "platform/render/PlaceholderArt.h"
-#include "platform/tasks/Task.h"
 #include "platform/ui/GraphicRaycaster.h"
 #include "platform/ui/Toggle.h"
 #include "platform/ui/ToggleGroup.h"
@@ -193,81 +183,6 @@ std::shared_ptr<const Platform::Assets::TextAsset> ReadHudConfig() {
     return std::make_shared<const Platform::Assets::TextAsset>(Platform::Assets::TextAsset{HudConfigPath, *text});
 }
 
-// Until the log-in brings the player's balance, the lobby shows this one: energy refills a unit a minute.
-void GiveStarterBalance(Balance::BalanceModel& balance, Platform::Core::DateTime now) {
-    Balance::CurrencyConfig energy;
-    energy.SetChargeTime(60'000);
-    energy.SetMaxChargeCap(100);
-    balance.SetBalanceConfig({{CurrencyType::Energy, energy}});
-    Balance::BalanceState state;
-    state.UpdateTime = now;
-    const std::pair<CurrencyType, std::int64_t> values[] = {{CurrencyType::Energy, 45},
-                                                            {CurrencyType::Hard, 120},
-                                                            {CurrencyType::Star, 2},
-                                                            {CurrencyType::Token, 3},
-                                                            {CurrencyType::Dust, 80}};
-    for (const auto& [type, value] : values) {
-        Balance::CurrencyState currency;
-        currency.SetValue(value);
-        currency.SetLastChargeTime(now);
-        if (type == CurrencyType::Dust) {
-            currency.SetRate(100);
-        }
-        state.CurrencyStates.emplace(type, currency);
-    }
-    balance.UpdateBalanceState(state, true);
-}
-
-// Loads the HUD into the lobby placeholder, as the loading and lobby states will, and gives it back when
-// the lobby goes.
-class LobbyHud final : public ComponentT<LobbyHud, Common::AView> {
-public:
-    void Init(Platform::Di::Optional<Hud::HudService> hud, Platform::Di::Optional<Hud::HudModel> model,
-              std::shared_ptr<Balance::BalanceModel> balance, std::shared_ptr<CustomTime::API::IGameClock> clock) {
-        _hud = hud.value;
-        _model = model.value;
-        _balance = std::move(balance);
-        _clock = std::move(clock);
-    }
-    using InjectMethods = Platform::Di::Extend<Common::AView::InjectMethods, &LobbyHud::Init>;
-
-protected:
-    void Start() override {
-        AView::Start();
-        if (_hud && _model) {
-            Scope().Start(&LobbyHud::ShowAsync, this).Forget(GetLog());
-        }
-    }
-
-    void OnDestroy() override {
-        AView::OnDestroy();
-        if (_hud) {
-            _hud->TryReleaseBottomHud();
-            _hud->TryReleaseTopHud();
-        }
-    }
-
-private:
-    Platform::Tasks::Task<> ShowAsync() {
-        if (!_balance->CurrencyStates()) {
-            GiveStarterBalance(*_balance, _clock->Now());
-        }
-        const auto token = CancelOnDestroy();
-        auto config = _hud->LoadHudConfigAsync(token);
-        co_await config;
-        auto top = _hud->LoadTopHudAsync(token);
-        co_await top;
-        auto bottom = _hud->LoadBottomHudAsync(token);
-        co_await bottom;
-        _model->SetHudMode(Hud::HudMode::Home);
-    }
-
-    std::shared_ptr<Hud::HudService> _hud;
-    std::shared_ptr<Hud::HudModel> _model;
-    std::shared_ptr<Balance::BalanceModel> _balance;
-    std::shared_ptr<CustomTime::API::IGameClock> _clock;
-};
-
 } // namespace
 
 void RegisterHudTemplates() {
@@ -312,10 +227,6 @@ void AddHudToProjectContext(GameObject& projectContext, GameObject& debug) {
     if (Common::AProjectContextMonoInstaller::FindProductionFlag()) {
         debug.AddComponent<Hud::HudServiceDebugger>();
     }
-}
-
-void AddLobbyHud(GameObject& parent) {
-    GameObject::Create("LobbyHud", parent).AddComponent<LobbyHud>();
 }
 
 } // namespace Fablegrove::App

@@ -12,8 +12,6 @@ void RegisterHudTemplates();
 // On the project context's object: the trail and HUD installers with the overlays their objects live on,
 // and the HUD's debug options.
 void AddHudToProjectContext(Platform::Engine::GameObject& projectContext, Platform::Engine::GameObject& debug);
-// In the lobby placeholder: loads the HUD into the lobby and gives it back when the lobby goes.
-void AddLobbyHud(Platform::Engine::GameObject& parent);
 
 // Where the HUD configuration document lies under the assets folder.
 inline constexpr const char* HudConfigPath = "hud/HudConfig.json";

@@ -14,6 +14,11 @@ using Engine::Vector2;
 
 namespace {
 
+bool& EveryPixelDrawn() {
+    static bool everyPixel = false;
+    return everyPixel;
+}
+
 // ---- drawing --------------------------------------------------------------------------------------------
 
 // A shape as a signed distance in pixels (negative inside) and the box it stays in, so filling it only
@@ -77,12 +82,65 @@ public:
 
 private:
     // Calls `visit(x, y, coverage)` for every pixel the shape covers, with one pixel of anti-aliasing.
+    // Every shape's distance changes by at most the distance moved, so one evaluation at a block's middle
+    // tells whether the whole block is out of the shape or fully in it; a block across an edge is split in
+    // four, down to blocks of two by two, which are evaluated pixel by pixel. The pixels come out the same
+    // either way.
     template <class Visit>
     void ForEachCovered(const Shape& shape, const Visit& visit) {
         const int x0 = std::max(0, static_cast<int>(std::floor(shape.min.x - 1.f)));
         const int y0 = std::max(0, static_cast<int>(std::floor(shape.min.y - 1.f)));
         const int x1 = std::min(_width, static_cast<int>(std::ceil(shape.max.x + 1.f)));
         const int y1 = std::min(_height, static_cast<int>(std::ceil(shape.max.y + 1.f)));
+        if (EveryPixelDrawn()) {
+            VisitEachPixel(shape, visit, x0, y0, x1, y1);
+            return;
+        }
+        for (int by = y0; by < y1; by += BlockSize) {
+            for (int bx = x0; bx < x1; bx += BlockSize) {
+                VisitBlock(shape, visit, bx, by, std::min(bx + BlockSize, x1), std::min(by + BlockSize, y1));
+            }
+        }
+    }
+
+    template <class Visit>
+    static void VisitBlock(const Shape& shape, const Visit& visit, int x0, int y0, int x1, int y1) {
+        if (x1 - x0 <= 2 && y1 - y0 <= 2) {
+            VisitEachPixel(shape, visit, x0, y0, x1, y1);
+            return;
+        }
+        // From the middle of the block to its farthest pixel centre, and a margin for rounding.
+        const float halfWidth = static_cast<float>(x1 - x0 - 1) / 2.f;
+        const float halfHeight = static_cast<float>(y1 - y0 - 1) / 2.f;
+        const float reach = std::sqrt(halfWidth * halfWidth + halfHeight * halfHeight) + 0.01f;
+        const float d = shape.distance({static_cast<float>(x0 + x1) / 2.f, static_cast<float>(y0 + y1) / 2.f});
+        if (d - reach >= 0.5f) {
+            return;
+        }
+        if (d + reach <= -0.5f) {
+            for (int y = y0; y < y1; ++y) {
+                for (int x = x0; x < x1; ++x) {
+                    visit(x, y, 1.f);
+                }
+            }
+            return;
+        }
+        const int xm = x1 - x0 > 2 ? (x0 + x1) / 2 : x1;
+        const int ym = y1 - y0 > 2 ? (y0 + y1) / 2 : y1;
+        VisitBlock(shape, visit, x0, y0, xm, ym);
+        if (xm < x1) {
+            VisitBlock(shape, visit, xm, y0, x1, ym);
+        }
+        if (ym < y1) {
+            VisitBlock(shape, visit, x0, ym, xm, y1);
+            if (xm < x1) {
+                VisitBlock(shape, visit, xm, ym, x1, y1);
+            }
+        }
+    }
+
+    template <class Visit>
+    static void VisitEachPixel(const Shape& shape, const Visit& visit, int x0, int y0, int x1, int y1) {
         for (int y = y0; y < y1; ++y) {
             for (int x = x0; x < x1; ++x) {
                 const float d = shape.distance({static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f});
@@ -93,6 +151,8 @@ private:
             }
         }
     }
+
+    static constexpr int BlockSize = 16;
 
     void Blend(int x, int y, Color source) {
         Color& target = _pixels[static_cast<std::size_t>(y * _width + x)];
@@ -1100,6 +1160,10 @@ std::shared_ptr<const Sprite> Find(std::string_view address) {
 
 void ClearCache() {
     Cache().clear();
+}
+
+void DrawEveryPixel(bool everyPixel) {
+    EveryPixelDrawn() = everyPixel;
 }
 
 std::vector<std::string> StandardAddresses(int maxTier) {

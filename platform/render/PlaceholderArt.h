@@ -80,6 +80,9 @@ std::shared_ptr<const Sprite> FigureSprite(Figure figure);
 std::shared_ptr<const Sprite> Find(std::string_view address);
 // Forgets the sprites made so far (their holders keep theirs); the next request draws anew.
 void ClearCache();
+// Shapes are drawn skipping the blocks of pixels that lie wholly in or out of them; with `everyPixel` each
+// pixel is worked out by itself, the slow way to the same pixels, to compare against.
+void DrawEveryPixel(bool everyPixel);
 // Every fixed address (items up to `maxTier`; icons are left out, their labels are open-ended).
 std::vector<std::string> StandardAddresses(int maxTier = 12);
 

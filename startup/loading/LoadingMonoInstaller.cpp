@@ -2,7 +2,9 @@
 
 #include "platform/di/DiContainer.h"
 #include "builder/builder/BuilderService.h"
+#include "economy/hud/HudService.h"
 #include "economy/inventory/InventoryService.h"
+#include "flow/localnotification/LocalNotificationService.h"
 #include "flow/swrve/SwrveService.h"
 #include "flow/user/IUserModel.h"
 #include "flow/user/UserService.h"

@@ -1,7 +1,9 @@
 #include "startup/loading/LoadingStateService.h"
 
 #include "builder/builder/BuilderService.h"
+#include "economy/hud/HudService.h"
 #include "economy/inventory/InventoryService.h"
+#include "flow/localnotification/LocalNotificationService.h"
 #include "flow/swrve/SwrveService.h"
 #include "flow/user/IUserModel.h"
 #include "flow/user/UserService.h"
@@ -27,13 +29,17 @@ using Platform::Tasks::Task;
 
 LoadingStateService::LoadingStateService(Config config, std::shared_ptr<Books::IBookService> bookService,
                                          std::shared_ptr<Builder::BuilderService> builderService,
+                                         std::shared_ptr<Hud::HudService> hudService,
                                          std::shared_ptr<Inventory::InventoryService> inventoryService,
+                                         std::shared_ptr<LocalNotification::LocalNotificationService>
+                                             localNotificationService,
                                          std::shared_ptr<Swrve::SwrveService> swrveService,
                                          std::shared_ptr<User::IUserModel> userModel,
                                          std::shared_ptr<User::UserService> userService)
     : _log(LogManager::GetLogger(LogChannels::Loading)), _config(std::move(config)),
       _bookService(std::move(bookService)), _builderService(std::move(builderService)),
-      _inventoryService(std::move(inventoryService)), _swrveService(std::move(swrveService)),
+      _hudService(std::move(hudService)), _inventoryService(std::move(inventoryService)),
+      _localNotificationService(std::move(localNotificationService)), _swrveService(std::move(swrveService)),
       _userModel(std::move(userModel)), _userService(std::move(userService)) {}
 
 void LoadingStateService::Initialize() {
@@ -53,8 +59,12 @@ Task<> LoadingStateService::OnBootstrapRestartAsync() {
     return Platform::Tasks::CompletedTask();
 }
 
-// The HUD is not in the game yet; its top HUD is released here (HudService.TryReleaseTopHud) once it is.
-void LoadingStateService::ReleaseTopHud() {}
+// The top HUD lives from the loading to the next restart; the loading makes it again.
+void LoadingStateService::ReleaseTopHud() {
+    if (_hudService) {
+        _hudService->TryReleaseTopHud();
+    }
+}
 
 std::vector<LoadingStateService::LoadingTask> LoadingStateService::ModuleLoads() {
     // The loads of services the game does not have yet end at once with their weight counted; binding one
@@ -63,10 +73,8 @@ std::vector<LoadingStateService::LoadingTask> LoadingStateService::ModuleLoads()
     std::vector<LoadingTask> loads = {
         // GameService.GetDataAsync(CancelWithService())
         {"Load games", 1, notYetInTheGame},
-        // HudService.LoadHudConfigAsync(CancelWithService()), then HudService.LoadTopHudAsync(CancelWithService())
-        {"Load hud", 2, notYetInTheGame},
-        // LocalNotificationService.GetDataAsync()
-        {"Load local notifications", 1, notYetInTheGame},
+        {"Load hud", 2, [this] { return Scope().Start(&LoadingStateService::LoadHudAsync, this); }},
+        {"Load local notifications", 1, [this] { return _localNotificationService->GetDataAsync(); }},
         {"Load builder", 1, [this] { return _builderService->PreloadCurrentLocationAssetAsync(CancelWithService()); }},
         {"Load book", 1, [this] { return _bookService->PreloadBookAssetAsync(CancelWithService()); }},
         // PurchaseService.InitializeAsync(CancelWithService()), then StoreService.GetDataAsync started, not awaited
@@ -153,6 +161,14 @@ void LoadingStateService::OnLoadFinished(std::int32_t weight) {
     if (_maxProgress > 0) {
         LoadingScreenService()->SetProgress(_progress / static_cast<float>(_maxProgress));
     }
+}
+
+// The configuration with its icons, then, when it has loaded, the top HUD.
+Task<> LoadingStateService::LoadHudAsync() {
+    auto config = _hudService->LoadHudConfigAsync(CancelWithService());
+    co_await config;
+    auto topHud = _hudService->LoadTopHudAsync(CancelWithService());
+    co_await topHud;
 }
 
 Task<> LoadingStateService::PreloadAssetAsync(std::string address) {

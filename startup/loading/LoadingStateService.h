@@ -19,8 +19,14 @@ class IBookService;
 namespace Quillmoor::Fablegrove::Builder {
 class BuilderService;
 }
+namespace Quillmoor::Fablegrove::Hud {
+class HudService;
+}
 namespace Quillmoor::Fablegrove::Inventory {
 class InventoryService;
+}
+namespace Quillmoor::Fablegrove::LocalNotification {
+class LocalNotificationService;
 }
 namespace Quillmoor::Fablegrove::Swrve {
 class SwrveService;
@@ -52,14 +58,17 @@ public:
 
     using Interfaces = Platform::Di::Types<Platform::Di::IInitializable, Platform::Di::IDisposable>;
     using Inject = Platform::Di::Types<Platform::Di::Arg<Config>, Books::IBookService, Builder::BuilderService,
-                                       Inventory::InventoryService, Swrve::SwrveService, User::IUserModel,
-                                       User::UserService>;
+                                       Hud::HudService, Inventory::InventoryService,
+                                       LocalNotification::LocalNotificationService, Swrve::SwrveService,
+                                       User::IUserModel, User::UserService>;
 
     static constexpr const char* PreloadAssetTag = "Preload asset ";
 
     LoadingStateService(Config config, std::shared_ptr<Books::IBookService> bookService,
                         std::shared_ptr<Builder::BuilderService> builderService,
+                        std::shared_ptr<Hud::HudService> hudService,
                         std::shared_ptr<Inventory::InventoryService> inventoryService,
+                        std::shared_ptr<LocalNotification::LocalNotificationService> localNotificationService,
                         std::shared_ptr<Swrve::SwrveService> swrveService, std::shared_ptr<User::IUserModel> userModel,
                         std::shared_ptr<User::UserService> userService);
 
@@ -86,6 +95,7 @@ private:
     Platform::Tasks::Task<> LoadModulesAsync(std::vector<LoadingTask> loads);
     Platform::Tasks::Task<> ExecuteAsync(LoadingTask load);
     Platform::Tasks::Task<> PreloadAssetAsync(std::string address);
+    Platform::Tasks::Task<> LoadHudAsync();
     void OnLoadFinished(std::int32_t weight);
     void ReleaseTopHud();
 
@@ -93,7 +103,9 @@ private:
     Config _config;
     std::shared_ptr<Books::IBookService> _bookService;
     std::shared_ptr<Builder::BuilderService> _builderService;
+    std::shared_ptr<Hud::HudService> _hudService;
     std::shared_ptr<Inventory::InventoryService> _inventoryService;
+    std::shared_ptr<LocalNotification::LocalNotificationService> _localNotificationService;
     std::shared_ptr<Swrve::SwrveService> _swrveService;
     std::shared_ptr<User::IUserModel> _userModel;
     std::shared_ptr<User::UserService> _userService;

@@ -3,6 +3,8 @@
 #include "platform/di/DiContainer.h"
 #include "board/scenario/IScenarioService.h"
 #include "builder/builder/IBuilderModel.h"
+#include "economy/hud/HudModel.h"
+#include "economy/hud/HudService.h"
 #include "flow/swrve/ISwrveService.h"
 #include "framework/analytics/IAnalyticsService.h"
 #include "framework/audio/IAudioService.h"

@@ -4,6 +4,8 @@
 #include "builder/builder/BuilderView.h"
 #include "builder/builder/IBuilderModel.h"
 #include "builder/builder/ILocation.h"
+#include "economy/hud/HudModel.h"
+#include "economy/hud/HudService.h"
 #include "flow/swrve/ISwrveService.h"
 #include "framework/analytics/AnalyticsDataKeys.h"
 #include "framework/analytics/AnalyticsEventNames.h"
@@ -44,6 +46,8 @@ constexpr const char* BuilderStatisticKeys[] = {AnalyticsDataKeys::Location, Ana
 } // namespace
 
 MetaStateService::MetaStateService(Config config, std::shared_ptr<Platform::Di::Instantiator> instantiator,
+                                   std::shared_ptr<Hud::HudService> hudService,
+                                   std::shared_ptr<Hud::HudModel> hudModel,
                                    std::shared_ptr<Books::IBookModel> bookModel,
                                    std::shared_ptr<Books::IBookService> bookService,
                                    std::shared_ptr<Audio::IAudioService> audioService,
@@ -51,7 +55,8 @@ MetaStateService::MetaStateService(Config config, std::shared_ptr<Platform::Di::
                                    std::shared_ptr<Swrve::ISwrveService> swrveService,
                                    std::shared_ptr<Builder::IBuilderModel> builderModel)
     : _log(LogManager::GetLogger(LogChannels::Orchestration)), _config(std::move(config)),
-      _instantiator(std::move(instantiator)), _bookModel(std::move(bookModel)), _bookService(std::move(bookService)),
+      _instantiator(std::move(instantiator)), _hudService(std::move(hudService)), _hudModel(std::move(hudModel)),
+      _bookModel(std::move(bookModel)), _bookService(std::move(bookService)),
       _audioService(std::move(audioService)), _scenarioService(std::move(scenarioService)),
       _swrveService(std::move(swrveService)), _builderModel(std::move(builderModel)) {}
 
@@ -81,6 +86,7 @@ void MetaStateService::Dispose() {
     DestroyView(_builderView);
     DestroyView(_gameScreenView);
     DestroyView(_settingsView);
+    ReleaseBottomHud();
 }
 
 GameObject* MetaStateService::BuilderView() const {
@@ -176,7 +182,7 @@ void MetaStateService::OnMetaExit() {
 }
 
 void MetaStateService::OnBuilderEntry(bool wasMerge) {
-    SetHudMode("Home");
+    SetHudMode(Hud::HudMode::Home);
     if (const auto location = _builderModel->CurrentLocation()) {
         _currentLocationId = location->Id();
     }
@@ -193,7 +199,7 @@ void MetaStateService::OnBuilderExit() {
 
 void MetaStateService::OnGameScreenEntry() {
     ReportOpened(AnalyticsEventNames::AdventureOpened, false);
-    SetHudMode("Adventure");
+    SetHudMode(Hud::HudMode::Adventure);
     SetActive(_gameScreenView, true);
 }
 
@@ -203,7 +209,7 @@ void MetaStateService::OnGameScreenExit() {
 
 void MetaStateService::OnSettingsEntry() {
     ReportOpened(AnalyticsEventNames::SettingsOpened, true);
-    SetHudMode("Settings");
+    SetHudMode(Hud::HudMode::Settings);
     SetActive(_settingsView, true);
 }
 
@@ -259,7 +265,7 @@ Task<> MetaStateService::MergeEntryAsync() {
 
 Task<> MetaStateService::MergeEntryStepsAsync() {
     LoadingScreenService()->Show(LoadingScreenType::Entrance);
-    SetHudMode("Merge");
+    SetHudMode(Hud::HudMode::Merge);
     auto flush = _scenarioService->ForceFlushAllAsync({});
     co_await flush;
     auto board = Scope().Start(&MetaStateService::LoadMergeFieldContextAsync, this);
@@ -338,12 +344,16 @@ std::string MetaStateService::LoadTimeText() const {
     return text;
 }
 
-void MetaStateService::SetHudMode(const char*) {}
-
-Task<> MetaStateService::LoadBottomHudAsync() {
-    return Platform::Tasks::CompletedTask();
+void MetaStateService::SetHudMode(Hud::HudMode mode) {
+    _hudModel->SetHudMode(mode);
 }
 
-void MetaStateService::ReleaseBottomHud() {}
+Task<> MetaStateService::LoadBottomHudAsync() {
+    return _hudService->LoadBottomHudAsync(CancelWithService());
+}
+
+void MetaStateService::ReleaseBottomHud() {
+    _hudService->TryReleaseBottomHud();
+}
 
 } // namespace Quillmoor::Fablegrove::Meta

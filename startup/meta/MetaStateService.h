@@ -1,5 +1,6 @@
 #pragma once
 
+#include "economy/hud/HudMode.h"
 #include "flow/orchestration/AStateService.h"
 #include "framework/logging/Log.h"
 #include "platform/assets/AssetHandle.h"
@@ -32,6 +33,10 @@ class IBookService;
 namespace Quillmoor::Fablegrove::Builder {
 class IBuilderModel;
 }
+namespace Quillmoor::Fablegrove::Hud {
+class HudModel;
+class HudService;
+} // namespace Quillmoor::Fablegrove::Hud
 namespace Quillmoor::Fablegrove::Scenario {
 class IScenarioService;
 }
@@ -58,9 +63,9 @@ public:
     };
 
     using Interfaces = Platform::Di::Types<Platform::Di::IInitializable, Platform::Di::IDisposable>;
-    using Inject = Platform::Di::Types<Platform::Di::Arg<Config>, Platform::Di::Instantiator, Books::IBookModel,
-                                       Books::IBookService, Audio::IAudioService, Scenario::IScenarioService,
-                                       Swrve::ISwrveService, Builder::IBuilderModel>;
+    using Inject = Platform::Di::Types<Platform::Di::Arg<Config>, Platform::Di::Instantiator, Hud::HudService,
+                                       Hud::HudModel, Books::IBookModel, Books::IBookService, Audio::IAudioService,
+                                       Scenario::IScenarioService, Swrve::ISwrveService, Builder::IBuilderModel>;
 
     // Never shown sooner after the board's entry began.
     static constexpr std::int64_t MergeMinimumLoadMilliseconds = 3000;
@@ -68,6 +73,7 @@ public:
     static constexpr const char* LobbyLoadRepeatEvent = "Lobby.Load.Repeat";
 
     MetaStateService(Config config, std::shared_ptr<Platform::Di::Instantiator> instantiator,
+                     std::shared_ptr<Hud::HudService> hudService, std::shared_ptr<Hud::HudModel> hudModel,
                      std::shared_ptr<Books::IBookModel> bookModel, std::shared_ptr<Books::IBookService> bookService,
                      std::shared_ptr<Audio::IAudioService> audioService,
                      std::shared_ptr<Scenario::IScenarioService> scenarioService,
@@ -120,15 +126,16 @@ private:
     static void DestroyView(LoadedView& view);
     std::string LoadTimeText() const;
 
-    // The HUD is not in the game yet: these are where the lobby reaches it (HudService.Mode,
-    // HudService.LoadBottomHudAsync, HudService.TryReleaseBottomHud).
-    void SetHudMode(const char* mode);
+    // The HUD's mode for each lobby screen, and the bottom HUD, which lives from the Meta entry to its exit.
+    void SetHudMode(Hud::HudMode mode);
     Platform::Tasks::Task<> LoadBottomHudAsync();
     void ReleaseBottomHud();
 
     Log _log;
     Config _config;
     std::shared_ptr<Platform::Di::Instantiator> _instantiator;
+    std::shared_ptr<Hud::HudService> _hudService;
+    std::shared_ptr<Hud::HudModel> _hudModel;
     std::shared_ptr<Books::IBookModel> _bookModel;
     std::shared_ptr<Books::IBookService> _bookService;
     std::shared_ptr<Audio::IAudioService> _audioService;

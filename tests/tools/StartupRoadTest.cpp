@@ -6,12 +6,19 @@
 #include "builder/builder/ILocation.h"
 #include "economy/balance/BalanceModel.h"
 #include "economy/scenario/ScenarioService.h"
+#include "economy/hud/BottomHudView.h"
+#include "economy/hud/HudCurrencyView.h"
+#include "economy/hud/HudModel.h"
 #include "economy/hud/HudService.h"
+#include "economy/hud/TopHudView.h"
+#include "economy/reward/GenericRewardDialogView.h"
 #include "economy/panels/DustPanelView.h"
 #include "economy/panels/StarPanelView.h"
 #include "flow/environment/EnvironmentConfig.h"
+#include "flow/localnotification/LocalNotificationModel.h"
 #include "flow/network/ApiRequestService.h"
 #include "flow/orchestration/IOrchestrationModel.h"
+#include "flow/orchestration/IRestartService.h"
 #include "flow/user/UserModel.h"
 #include "framework/common/extensions/ExpBackoffTools.h"
 #include "platform/assets/Addressables.h"
@@ -22,7 +29,9 @@
 #include "platform/engine/SceneManager.h"
 #include "platform/json/EnumNames.h"
 #include "platform/render/Text.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Slider.h"
+#include "platform/ui/Toggle.h"
 #include "platform/net/Reachability.h"
 #include "presentation/dialogs/DialogTextView.h"
 #include "presentation/dialogs/DialogView.h"
@@ -162,6 +171,47 @@ protected:
     }
 
     std::optional<LocalServerProcess> server;
+};
+
+// The road to the home screen with the debug panel, whose options the tests use as a tester would.
+class LobbyHud : public AgainstLocalServer {
+protected:
+    LobbyHud() { Platform::DebugPanel::DebugPanel::Create(); }
+    ~LobbyHud() override { Platform::DebugPanel::DebugPanel::Destroy(); }
+
+    // Home, with the HUD following the balance and the bar past its first frame.
+    void ReachLobby() {
+        Start();
+        ASSERT_TRUE(ReachHome()) << server->Output();
+        hud = Project().Resolve<Hud::HudService>();
+        ASSERT_TRUE(RunUntil([&] { return hud->TopHudInstance() && hud->BottomHudInstance() && hud->IsSyncActive(); }));
+        StepFrames(2);
+    }
+
+    Hud::HudCurrencyView& Counter(const std::string& name) const {
+        return *hud->TopHudInstance()
+                    ->GetTransform()
+                    .Find("Counter" + name)
+                    ->GetGameObject()
+                    .GetComponent<Hud::HudCurrencyView>();
+    }
+    Hud::BottomHudView& Bar() const { return *hud->BottomHudInstance()->GetComponent<Hud::BottomHudView>(); }
+
+    // Runs frames until `done` (at most ten seconds of them), noting every text the counter shows on the
+    // way. Dialogs stay up: these flights need no server.
+    template <class F>
+    Strings Watch(const Hud::HudCurrencyView& counter, F done) {
+        Strings shown{counter.ValueText->Value};
+        for (int frame = 0; frame < 600 && !done(); ++frame) {
+            Step(1.0 / 60.0);
+            if (counter.ValueText->Value != shown.back()) {
+                shown.push_back(counter.ValueText->Value);
+            }
+        }
+        return shown;
+    }
+
+    std::shared_ptr<Hud::HudService> hud;
 };
 
 } // namespace
@@ -354,3 +404,112 @@ TEST_P(ReplyWithoutMember, FailsTheLogInAndRestarts) {
 }
 
 INSTANTIATE_TEST_SUITE_P(StartupRoad, ReplyWithoutMember, ::testing::Values("token", "refreshToken", "playerId"));
+
+// The loading made the top HUD and the lobby the bottom HUD; both show the balance the log-in handed over.
+TEST_F(LobbyHud, TheLobbyShowsTheHudOverTheBalanceOfTheLogIn) {
+    ReachLobby();
+    for (const char* load : {"Load hud finished", "Load local notifications finished"}) {
+        EXPECT_TRUE(log.Contains(load)) << load;
+    }
+    EXPECT_EQ(Platform::Engine::FindObjectsOfType<Hud::TopHudView>().size(), 1u);
+    EXPECT_EQ(hud->TopHudInstance()->GetComponentsInChildren<Hud::HudCurrencyView>().size(), 5u);
+    EXPECT_EQ(Project().Resolve<Hud::HudModel>()->GetHudMode(), Hud::HudMode::Home);
+    EXPECT_EQ(Bar().ShownMode(), Hud::HudMode::Home);
+    // The local server's new player: a full energy of 100, 25 gems, 5 tokens.
+    EXPECT_EQ(Counter("Energy").ValueText->Value, "100/100");
+    EXPECT_FALSE(Counter("Energy").IsTimerShown()) << "a full currency does not count down";
+    EXPECT_EQ(Counter("Hard").ValueText->Value, "25");
+    EXPECT_EQ(Counter("Token").ValueText->Value, "5");
+    EXPECT_NE(Project().Resolve<Hud::HudModel>()->GetCurrencyIcon(Balance::CurrencyType::Dust), nullptr);
+
+    LocalNotification::LocalNotification energyIsFull;
+    EXPECT_TRUE(Project().Resolve<LocalNotification::LocalNotificationModel>()->TryGetNotification("EnergyIsFull",
+                                                                                                  energyIsFull))
+        << "the loading read the notification texts";
+    EXPECT_FALSE(log.Contains("Failed to get local notification"));
+}
+
+// Each lobby screen sets its HUD mode, and the bar's toggles move the lobby.
+TEST_F(LobbyHud, EachLobbyScreenSetsItsHudModeAndTheBarsTogglesMoveTheLobby) {
+    ReachLobby();
+    auto hudModel = Project().Resolve<Hud::HudModel>();
+    const struct {
+        Platform::Ui::Toggle* toggle;
+        State state;
+        Hud::HudMode mode;
+    } moves[] = {{Bar().AdventureToggle.Get(), State::GameScreen, Hud::HudMode::Adventure},
+                 {Bar().SettingsToggle.Get(), State::Settings, Hud::HudMode::Settings},
+                 {Bar().HomeToggle.Get(), State::Builder, Hud::HudMode::Home}};
+    for (const auto& move : moves) {
+        move.toggle->SetIsOn(true);
+        ASSERT_TRUE(RunUntil([&] { return model->ActiveState() == move.state; }))
+            << Platform::Json::EnumToString(move.state);
+        StepFrames(2);
+        EXPECT_EQ(hudModel->GetHudMode(), move.mode);
+        EXPECT_EQ(Bar().ShownMode(), move.mode);
+    }
+
+    Project().Resolve<Orchestration::IOrchestrationService>()->PlayMergeField();
+    ASSERT_TRUE(RunUntil([&] { return model->ActiveState() == State::Merge; }));
+    EXPECT_EQ(hudModel->GetHudMode(), Hud::HudMode::Merge);
+}
+
+// A restart from the lobby gives both HUDs back, and the next road makes each of them once again.
+TEST_F(LobbyHud, ARestartFromTheLobbyGivesBothHudsBackAndTheNextRoadMakesThemOnce) {
+    ReachLobby();
+    states.clear();
+    Project().Resolve<Orchestration::IRestartService>()->Restart();
+    ASSERT_TRUE(RunUntil([&] { return !states.empty(); }));
+    EXPECT_EQ(states.front(), "Bootstrap");
+    EXPECT_EQ(hud->TopHudInstance(), nullptr);
+    EXPECT_EQ(hud->BottomHudInstance(), nullptr);
+    auto& catalogue = Platform::Assets::Addressables::Catalogue();
+    EXPECT_EQ(catalogue.ReferenceCount("TopHud"), 0);
+    EXPECT_EQ(catalogue.ReferenceCount("BottomHud"), 0);
+
+    ASSERT_TRUE(ReachHome());
+    ASSERT_TRUE(RunUntil([&] { return hud->TopHudInstance() && hud->BottomHudInstance(); }));
+    StepFrames(2);
+    EXPECT_EQ(Platform::Engine::FindObjectsOfType<Hud::TopHudView>().size(), 1u);
+    EXPECT_EQ(Platform::Engine::FindObjectsOfType<Hud::BottomHudView>().size(), 1u);
+    EXPECT_EQ(Counter("Energy").ValueText->Value, "100/100");
+}
+
+TEST_F(LobbyHud, TheDebugOptionGrantsAndTheCounterCountsUpAsTheIconsLand) {
+    ReachLobby();
+    auto balance = Project().Resolve<Balance::BalanceModel>();
+    auto& debug = *Platform::DebugPanel::DebugPanel::Instance();
+    ASSERT_TRUE(debug.FindOption("Grant amount", "Hud")->TrySetValue(45));
+    debug.FindOption("Grant Hard", "Hud")->Invoke();
+    EXPECT_EQ(balance->GetCurrencyValue(Balance::CurrencyType::Hard), 70);
+    const auto shown =
+        Watch(Counter("Hard"), [&] { return hud->IsSyncActive() && Counter("Hard").ValueText->Value == "70"; });
+    EXPECT_EQ(shown.front(), "25");
+    EXPECT_EQ(shown.back(), "70");
+    EXPECT_GT(shown.size(), 5u) << "the amount arrives icon by icon";
+}
+
+TEST_F(LobbyHud, ARewardDialogFromTheDebugPanelFliesItsCurrenciesIntoTheHud) {
+    ReachLobby();
+    auto balance = Project().Resolve<Balance::BalanceModel>();
+    Platform::DebugPanel::DebugPanel::Instance()->FindOption("Show energy reward", "Reward")->Invoke();
+    EXPECT_EQ(balance->GetCurrencyValue(Balance::CurrencyType::Energy), 150) << "energy may go over its cap";
+    EXPECT_FALSE(hud->IsSyncActive()) << "the HUD holds the old value while the dialog is up";
+    Reward::GenericRewardDialogView* dialog = nullptr;
+    Watch(Counter("Energy"), [&] {
+        dialog = Platform::Engine::FindObjectOfType<Reward::GenericRewardDialogView>();
+        return dialog && dialog->IsInputActive();
+    });
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(dialog->IsInputActive());
+    EXPECT_EQ(dialog->GetGameObject().Name().rfind("EnergyRewardDialog", 0), 0u);
+    EXPECT_EQ(Counter("Energy").ValueText->Value, "100/100");
+
+    dialog->CollectButton->OnClick.Raise();
+    const auto shown = Watch(Counter("Energy"), [&] {
+        return hud->IsSyncActive() && !Platform::Engine::FindObjectOfType<Reward::GenericRewardDialogView>();
+    });
+    EXPECT_EQ(shown.back(), "150/100");
+    EXPECT_GT(shown.size(), 5u) << "the amount arrives icon by icon";
+    EXPECT_EQ(Platform::Engine::FindObjectOfType<Reward::GenericRewardDialogView>(), nullptr) << "the dialog closed";
+}

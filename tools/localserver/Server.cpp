@@ -84,6 +84,9 @@ Server::Server(const ServerSettings& settings, Log& log)
 
     // Idle connections close soon, so a stop never waits long for them.
     _http->set_keep_alive_timeout(1);
+    // A reply goes out as its headers and then its body; without this the body of a small reply on a kept
+    // connection waits for the client's delayed acknowledgement of the headers, some 40 ms.
+    _http->set_tcp_nodelay(true);
     _http->new_task_queue = [] { return new httplib::ThreadPool(Workers); };
     auto handle = [this](const httplib::Request& in, httplib::Response& out) { Handle(in, out); };
     _http->Get(".*", handle);

@@ -2,7 +2,10 @@
 
 #include <array>
 #include <gtest/gtest.h>
+#include <memory>
 #include <set>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -157,6 +160,32 @@ TEST(PlaceholderArtTest, ShapesAreOpaqueInsideClearOutsideAndSlicedWhereTheyStre
         }
     }
     EXPECT_GT(dark, 40) << "the digit is drawn inside the badge";
+}
+
+// Skipping whole blocks is only a shortcut: every sprite, at every tier, comes out pixel for pixel as it
+// does when each pixel is worked out by itself.
+TEST(PlaceholderArtTest, DrawingByBlocksGivesTheSamePixelsAsDrawingEveryPixel) {
+    auto addresses = Art::StandardAddresses();
+    for (const char* icon : {"art/icon/blue/OK", "art/icon/green/7", "art/icon/red/ABC"}) {
+        addresses.emplace_back(icon);
+    }
+    const auto draw = [&addresses](bool everyPixel) {
+        Art::ClearCache();
+        Art::DrawEveryPixel(everyPixel);
+        std::vector<std::shared_ptr<const Sprite>> sprites;
+        for (const auto& address : addresses) {
+            sprites.push_back(Art::Find(address));
+        }
+        Art::DrawEveryPixel(false);
+        Art::ClearCache();
+        return sprites;
+    };
+    const auto slow = draw(true);
+    const auto fast = draw(false);
+    for (std::size_t i = 0; i < addresses.size(); ++i) {
+        ASSERT_TRUE(slow[i] && fast[i]) << addresses[i];
+        EXPECT_EQ(fast[i]->SourceTexture->Pixels, slow[i]->SourceTexture->Pixels) << addresses[i];
+    }
 }
 
 } // namespace
