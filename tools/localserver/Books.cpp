@@ -59,6 +59,9 @@ BookData ReadBook(const Json& json, const BoardConfig& boardConfig) {
     if (const auto machine = json.find("dropMachineConfig"); machine != json.end() && !machine->is_null()) {
         book.energyPrice = IntegerOr(RequireObject(*machine, "\"dropMachineConfig\""), "energyPrice", 0);
     }
+    if (const auto keeper = json.find("fieldKeeperConfig"); keeper != json.end()) {
+        book.keeper = FieldKeeperRules::Read(*keeper);
+    }
     if (const auto quests = json.find("quests"); quests != json.end() && !quests->is_null()) {
         if (!quests->is_array()) {
             throw BadRequest("\"quests\" must be a list");

@@ -26,9 +26,21 @@ inline ItemList Items(std::initializer_list<std::pair<const char*, int>> entries
     return items;
 }
 
-// The board's spawn: places on `nextCell` unless it is -1; `failure` makes it throw instead.
+// The board's spawn: places on `nextCell` unless it is -1; `failure` makes it throw instead. The other
+// board actions do nothing.
 class FakeMergeService final : public Merge::IMergeService {
 public:
+    void DragItem(std::int32_t, std::int32_t) override {}
+    void UseItem(std::int32_t) override {}
+    void SellItem(std::int32_t) override {}
+    void UnlockItem(std::int32_t) override {}
+    void SpeedUpItem(std::int32_t) override {}
+    void SpawnRandomItem() override {}
+    bool TryGetBooster(const std::string&, std::shared_ptr<const Merge::IReadOnlyMergeBooster>&) const override {
+        return false;
+    }
+    bool TryPayWithItem(std::int32_t) override { return false; }
+
     struct Spawn {
         std::string itemId;
         Merge::ItemModifier modifier;
