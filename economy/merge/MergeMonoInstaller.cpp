@@ -22,17 +22,18 @@ void MergeMonoInstaller::InstallCommonBindings() {
     }
     Container().BindInterfacesAndSelfTo<MockMergeNetworkService>().AsSingle();
     Container().BindInterfacesTo<Scenario::MockMergeRandom>().AsSingle();
+    Container().BindInterfacesAndSelfTo<MergeModel>().AsSingle();
     BindBoard(Container());
 }
 
 void MergeMonoInstaller::InstallProductionBindings() {
     Scenario::ScenarioMonoInstaller::BindScenario(Container());
     Container().BindInterfacesTo<MergeNetworkService>().AsSingle();
+    Container().BindInterfacesAndSelfTo<MergeModel>().AsSingle();
     BindBoard(Container());
 }
 
 void MergeMonoInstaller::BindBoard(Platform::Di::DiContainer& container) {
-    container.BindInterfacesAndSelfTo<MergeModel>().AsSingle();
     container.BindInterfacesAndSelfTo<MergeService>().AsSingle();
     container.BindInterfacesTo<MultiplierBooster>().AsSingle();
     container.BindInterfacesTo<SeparatorBooster>().AsSingle();

@@ -17,12 +17,14 @@ namespace Quillmoor::Fablegrove::Merge {
 // seeded one.
 class MergeMonoInstaller final
     : public Platform::Engine::ComponentT<MergeMonoInstaller, Common::AProjectContextMonoInstaller> {
+public:
+    // The services every context gets on its board model, whatever random source and network service it
+    // has: the actions, the boosters and the drop machine (the field keeper comes from its own installer).
+    static void BindBoard(Platform::Di::DiContainer& container);
+
 protected:
     void InstallCommonBindings() override;
     void InstallProductionBindings() override;
-
-private:
-    static void BindBoard(Platform::Di::DiContainer& container);
 };
 
 } // namespace Quillmoor::Fablegrove::Merge

@@ -16,6 +16,7 @@
 #include "economy/fieldkeeper/FieldKeeperRecords.h"
 #include "economy/fieldkeeper/FieldKeeperService.h"
 #include "economy/games/IGameBonusLevelService.h"
+#include "economy/merge/MergeMonoInstaller.h"
 #include "economy/merge/MergeService.h"
 #include "economy/quest/IQuestModel.h"
 #include "economy/scenario/ScenarioService.h"
@@ -175,14 +176,7 @@ public:
         _container.Bind<Games::IGameBonusLevelService>().FromInstance(_hub);
         _container.Bind<Quest::IQuestModel>().FromInstance(_quests);
         _container.BindInterfacesTo<Merge::MergeNetworkService>().AsSingle();
-        _container.BindInterfacesAndSelfTo<Merge::MergeService>().AsSingle();
-        _container.BindInterfacesTo<Merge::MultiplierBooster>().AsSingle();
-        _container.BindInterfacesTo<Merge::SeparatorBooster>().AsSingle();
-        _container.BindInterfacesTo<Merge::Purifier0Booster>().AsSingle();
-        _container.BindInterfacesTo<Merge::Purifier1Booster>().AsSingle();
-        _container.BindInterfacesTo<Merge::Purifier2Booster>().AsSingle();
-        _container.BindInterfacesAndSelfTo<DropMachine::DropMachineModel>().AsSingle();
-        _container.BindInterfacesAndSelfTo<DropMachine::DropMachineService>().AsSingle();
+        Merge::MergeMonoInstaller::BindBoard(_container);
         FieldKeeper::FieldKeeperMonoInstaller().InstallBindings(_container);
         _container.ResolveRoots();
         _container.Initialize();

@@ -13,6 +13,7 @@
 #include "economy/dropmachine/DropMachineService.h"
 #include "economy/fieldkeeper/FieldKeeperService.h"
 #include "economy/games/IGameBonusLevelService.h"
+#include "economy/merge/MergeMonoInstaller.h"
 #include "economy/merge/MergeService.h"
 #include "flow/orchestration/IOrchestrationService.h"
 #include "framework/common/storage/DefaultJsonSerializer.h"
@@ -193,14 +194,7 @@ protected:
         container.BindInterfacesAndSelfTo<Balance::BalanceModel>().AsSingle();
         container.BindInterfacesAndSelfTo<Balance::BalanceService>().AsSingle();
         container.BindInterfacesAndSelfTo<MergeModel>().AsSingle();
-        container.BindInterfacesAndSelfTo<MergeService>().AsSingle();
-        container.BindInterfacesTo<MultiplierBooster>().AsSingle();
-        container.BindInterfacesTo<SeparatorBooster>().AsSingle();
-        container.BindInterfacesTo<Purifier0Booster>().AsSingle();
-        container.BindInterfacesTo<Purifier1Booster>().AsSingle();
-        container.BindInterfacesTo<Purifier2Booster>().AsSingle();
-        container.BindInterfacesAndSelfTo<DropMachine::DropMachineModel>().AsSingle();
-        container.BindInterfacesAndSelfTo<DropMachine::DropMachineService>().AsSingle();
+        MergeMonoInstaller::BindBoard(container);
         if (withKeeper) {
             container.BindInterfacesAndSelfTo<FieldKeeper::FieldKeeperService>().AsSingle();
         }
