@@ -9,7 +9,7 @@
 #include "app/PotionsScene.h"
 #include "app/SceneParts.h"
 #include "app/StandInsMonoInstaller.h"
-#include "economy/scenario/ScenarioMonoInstaller.h"
+#include "economy/merge/MergeMonoInstaller.h"
 #include "quests/books/BookInstaller.h"
 #include "quests/quest/QuestMonoInstaller.h"
 #include "builder/builder/BuilderMonoInstaller.h"
@@ -524,7 +524,10 @@ std::shared_ptr<GameObject> BuildProjectContext() {
     root->AddComponent<Balance::BalanceMonoInstaller>();
     root->AddComponent<Inventory::InventoryInstaller>();
     root->AddComponent<Builder::BuilderMonoInstaller>();
-    root->AddComponent<Scenario::ScenarioMonoInstaller>();
+    // The board stands on the state machine, which production contexts alone have.
+    if (Common::AProjectContextMonoInstaller::FindProductionFlag()) {
+        root->AddComponent<Merge::MergeMonoInstaller>();
+    }
     root->AddComponent<Books::BookInstaller>();
     root->AddComponent<Quest::QuestMonoInstaller>();
     root->AddComponent<StandInsMonoInstaller>();

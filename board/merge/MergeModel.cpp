@@ -334,6 +334,28 @@ void MergeModel::InitItem(ItemState& item) const {
     }
 }
 
+std::shared_ptr<ItemState> MergeModel::CopyItem(IItemState& src) const {
+    return std::make_shared<ItemState>(src, _clock->Now());
+}
+
+std::shared_ptr<ItemState> MergeModel::CopyLoweredBlocker(IItemState& blocker, bool& removed) const {
+    auto lowered = CopyItem(blocker);
+    // A level below 1 falls below 0 (written without the subtraction, which could not hold the lowest level).
+    removed = lowered->ModifierLevel() < 1;
+    if (removed) {
+        lowered->SetModifier(ItemModifier::None);
+        lowered->SetModifierLevel(0);
+    } else {
+        lowered->SetModifierLevel(lowered->ModifierLevel() - 1);
+    }
+    return lowered;
+}
+
+std::shared_ptr<const IItemGroup> MergeModel::GetItemGroup(const std::string& itemId) const {
+    const auto found = _itemToGroupMap.find(itemId);
+    return found == _itemToGroupMap.end() ? nullptr : found->second;
+}
+
 bool MergeModel::TryGetMergeRule(const std::string& itemId, std::shared_ptr<MergeRule>& mergeRule) const {
     const auto found = _mergeRulesMap.find(itemId);
     mergeRule = found == _mergeRulesMap.end() ? nullptr : found->second;

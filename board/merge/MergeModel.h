@@ -101,7 +101,13 @@ public:
     // no config found for " with the id when the catalogue lacks it), fills unset charges to the entry's
     // ChargesMax and starts an unset charge time at the clock's Now().
     void InitItem(ItemState& item) const;
+    // The board's copy of `src` at the clock's Now() (ItemState(src, now)), to be placed on a cell.
+    std::shared_ptr<ItemState> CopyItem(IItemState& src) const;
+    // A copy of the blocker one level lower; below level 0 a plain item (level 0), and `removed` is set.
+    std::shared_ptr<ItemState> CopyLoweredBlocker(IItemState& blocker, bool& removed) const;
 
+    // The chain whose merge sequence holds the id; null for none.
+    std::shared_ptr<const IItemGroup> GetItemGroup(const std::string& itemId) const;
     // The rule whose recipe is the id.
     bool TryGetMergeRule(const std::string& itemId, std::shared_ptr<MergeRule>& mergeRule) const;
     // Whether `fromItem` dragged onto `toItem` merges: both mergeable with the same id, a rule for it, and

@@ -7,11 +7,13 @@
 
 namespace Quillmoor::Fablegrove::Scenario {
 
-void ScenarioMonoInstaller::InstallProductionBindings() {
-    Container().BindInterfacesAndSelfTo<ScenarioService>().AsSingle();
-    Container().BindInterfacesTo<MergeScenarioAdapter>().AsSingle();
-    Container().BindInterfacesTo<InventoryScenarioAdapter>().AsSingle();
-    Container().BindInterfacesTo<DropMachineScenarioAdapter>().AsSingle();
+void ScenarioMonoInstaller::InstallProductionBindings() { BindScenario(Container()); }
+
+void ScenarioMonoInstaller::BindScenario(Platform::Di::DiContainer& container) {
+    container.BindInterfacesAndSelfTo<ScenarioService>().AsSingle();
+    container.BindInterfacesTo<MergeScenarioAdapter>().AsSingle();
+    container.BindInterfacesTo<InventoryScenarioAdapter>().AsSingle();
+    container.BindInterfacesTo<DropMachineScenarioAdapter>().AsSingle();
 }
 
 } // namespace Quillmoor::Fablegrove::Scenario

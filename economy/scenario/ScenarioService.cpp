@@ -75,8 +75,10 @@ std::int32_t ScenarioService::GetRandomRange(std::int32_t min, std::int32_t max)
     }
     const std::uint32_t r = _random->genrand_int32();
     const auto result = min + static_cast<std::int32_t>(r % static_cast<std::uint32_t>(max - min));
-    _log.Info(fmt::format("GetRandomRange: randomCallsCount={}, min={}, max={}, result={}", _randomCallsCount, min, max,
-                          result));
+    if (_log.IsInfoEnabled()) {
+        _log.Info(fmt::format("GetRandomRange: randomCallsCount={}, min={}, max={}, result={}", _randomCallsCount, min,
+                              max, result));
+    }
     return result;
 }
 
@@ -260,8 +262,10 @@ void ScenarioService::SubmitOperation(const char* type, Payload payload) {
     _operationId = Common::WrappingAdd(_operationId, 1);
     _buffer.push_back(std::move(operation));
     Reseed();
-    _log.Info(fmt::format("SubmitOperation: bufferCount={} operation={}", _buffer.size(),
-                          Platform::Json::Serialize(_buffer.back())));
+    if (_log.IsInfoEnabled()) {
+        _log.Info(fmt::format("SubmitOperation: bufferCount={} operation={}", _buffer.size(),
+                              Platform::Json::Serialize(_buffer.back())));
+    }
     if (_buffer.size() >= MaxOperationBufferSize) {
         FlushBufferAsyncVoid(false);
     }

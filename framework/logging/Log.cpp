@@ -12,6 +12,8 @@ Logger& Log::Bound() const {
     return *_logger;
 }
 
+bool Log::IsInfoEnabled() const { return Bound().HasChannel(_channel); }
+
 void Log::Info(std::string_view message) const {
     Bound().Info(_channel, message);
 }

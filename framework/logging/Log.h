@@ -19,6 +19,8 @@ public:
     LogChannels Channel() const { return _channel; }
 
     void Info(std::string_view message) const;
+    // Whether Info and Warning lines of this channel are written now; for lines that cost to build.
+    bool IsInfoEnabled() const;
     void Assert(std::string_view message) const;
     void Warning(std::string_view message) const;
     void Error(std::string_view message) const;

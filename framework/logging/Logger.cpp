@@ -130,14 +130,15 @@ std::string Logger::Format(LogLevel level, LogChannels channel, std::string_view
 }
 
 void Logger::Write(LogLevel level, LogChannels channel, std::string_view message) {
-    const auto line = Format(level, channel, message);
     if (level == LogLevel::Error || level == LogLevel::Exception) {
-        Console::Error(line);
+        Console::Error(Format(level, channel, message));
         return;
     }
+    // A line of a channel that is off is not even stamped.
     if (!HasChannel(channel)) {
         return;
     }
+    const auto line = Format(level, channel, message);
     if (level == LogLevel::Warning) {
         Console::Warning(line);
     } else if (level == LogLevel::Log) {

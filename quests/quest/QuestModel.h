@@ -5,7 +5,7 @@
 #include "framework/logging/Log.h"
 #include "platform/core/Subscription.h"
 #include "platform/di/Types.h"
-#include "quests/quest/IQuestModel.h"
+#include "economy/quest/IQuestModel.h"
 
 #include <cstdint>
 #include <memory>

@@ -149,6 +149,10 @@ std::vector<std::string> MergeSequence(const std::vector<std::optional<RuleText>
 
 } // namespace
 
+std::optional<Modifier> ModifierOf(const Json& value) { return ParseModifier(value); }
+
+std::string ItemTypeOf(const Json& record) { return ReadItemType(record); }
+
 const char* WireNameOf(Modifier modifier) {
     return ModifierNames[static_cast<std::size_t>(modifier)];
 }
@@ -262,10 +266,12 @@ BoardConfig BoardConfig::Load(const std::filesystem::path& file) {
                 boardConfig._rules.try_emplace(recipe, std::move(rule));
             }
             const int chain = static_cast<int>(boardConfig._chains.size());
-            for (const auto& id : MergeSequence(texts)) {
+            Chain read;
+            read.id = OptionalText(group, "id").value_or("");
+            read.sequence = MergeSequence(texts);
+            for (const auto& id : read.sequence) {
                 chainOf.try_emplace(id, chain);
             }
-            Chain read;
             if (const auto byId = group.find("bubbleDropVariants"); byId != group.end() && !byId->is_null()) {
                 RequireObject(*byId, "\"bubbleDropVariants\"");
                 for (const auto& [id, list] : byId->items()) {
@@ -287,6 +293,8 @@ BoardConfig BoardConfig::Load(const std::filesystem::path& file) {
             entry.consumeValue = ReadPrice(item, "consumeValue");
             if (const auto chain = chainOf.find(id); chain != chainOf.end()) {
                 entry.chain = chain->second;
+                const auto& sequence = boardConfig._chains[static_cast<std::size_t>(chain->second)].sequence;
+                entry.grade = static_cast<std::int32_t>(std::find(sequence.begin(), sequence.end(), id) - sequence.begin());
             }
             boardConfig._entries.try_emplace(id, std::move(entry));
         }
@@ -316,6 +324,13 @@ const BoardConfig::Entry* BoardConfig::Find(const std::string& id) const {
 const BoardConfig::MergeRule* BoardConfig::RuleFor(const std::string& recipe) const {
     const auto found = _rules.find(recipe);
     return found == _rules.end() ? nullptr : &found->second;
+}
+
+std::optional<std::string> BoardConfig::TierBelow(const Entry& entry) const {
+    if (entry.chain < 0 || entry.grade < 1) {
+        return std::nullopt;
+    }
+    return _chains[static_cast<std::size_t>(entry.chain)].sequence[static_cast<std::size_t>(entry.grade - 1)];
 }
 
 const DropVariants* BoardConfig::BubbleDrops(const std::string& id) const {

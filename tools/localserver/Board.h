@@ -19,6 +19,11 @@ enum class Modifier { None = 0, Locked = 1, Bubble = 2, Blocker = 3 };
 
 // "none", "locked", "bubble", "blocker".
 const char* WireNameOf(Modifier modifier);
+// A modifier from its name in any case or its number; none for anything else.
+std::optional<Modifier> ModifierOf(const Json& value);
+// The item type the record's member "type" names, as "item", "lootbox", "booster", "consumable" or
+// "gamebonuslevel" ("item" without one); a BadRequest for one that names none.
+std::string ItemTypeOf(const Json& record);
 
 // An item on a cell as the board's rules see it: its id, its modifier and the modifier's level. Charges and
 // timers run on the client's clock; the replay neither decides nor checks them.
@@ -67,8 +72,10 @@ public:
         std::optional<Price> unlockPrice;
         std::optional<Price> sellPrice;
         std::optional<Price> consumeValue;
-        // The chain the item belongs to, -1 for none.
+        // The chain the item belongs to, -1 for none, and the item's tier: its place in the chain's merge
+        // sequence (-1 without a chain).
         int chain = -1;
+        std::int32_t grade = -1;
     };
     struct MergeRule {
         Item result;
@@ -87,12 +94,18 @@ public:
     std::optional<Price> BlockerUnlockPrice(std::int32_t level) const;
     // Merges onto its twin: plain or locked, and in a chain.
     bool IsMergeable(const Item& item) const;
+    // The id of a chain (an entry's `chain`), and the id one tier below an entry's of that chain; none for
+    // a first tier.
+    const std::string& ChainId(int chain) const { return _chains[static_cast<std::size_t>(chain)].id; }
+    std::optional<std::string> TierBelow(const Entry& entry) const;
 
     // The file's document, as the log-in hands it to the client.
     const Json& Document() const { return _document; }
 
 private:
     struct Chain {
+        std::string id;
+        std::vector<std::string> sequence;
         std::map<std::string, DropVariants> bubbleDrops;
         std::optional<DropVariants> defaultBubbleDrops;
     };

@@ -61,6 +61,9 @@ BookData ReadBook(const Json& json, const BoardConfig& boardConfig) {
         book.dropMachineConfig = *machine;
     }
     book.maxProgress = IntegerOr(json, "maxProgress", 0);
+    if (const auto keeper = json.find("fieldKeeperConfig"); keeper != json.end()) {
+        book.keeper = FieldKeeperRules::Read(*keeper);
+    }
     if (const auto quests = json.find("quests"); quests != json.end() && !quests->is_null()) {
         if (!quests->is_array()) {
             throw BadRequest("\"quests\" must be a list");

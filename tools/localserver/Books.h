@@ -2,6 +2,7 @@
 
 #include "tools/localserver/Board.h"
 #include "tools/localserver/Json.h"
+#include "tools/localserver/Keeper.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -16,7 +17,8 @@ namespace Fablegrove::LocalServer {
 //   what a player's copy starts from: "fieldSize" (36), "fieldWidth" (6), "mergeState" (the cells, keyed
 //     by the decimal index) and "quests" (Quest records: "id", "parentId", "parentProgress",
 //     "goals" [{"id", "count", "progress"}], "reward");
-//   the drop machine: "dropMachineConfig" {"energyPrice"}, dropping by "dropVariants".
+//   the drop machine: "dropMachineConfig" {"energyPrice"}, dropping by "dropVariants";
+//   the field keeper's rules, "fieldKeeperConfig" {"rules"} (see Keeper.h).
 // A new player's active book is the first; a later book opens once the book before it on the shelf is
 // completed (its progress reached its "maxProgress").
 struct BookData {
@@ -30,6 +32,7 @@ struct BookData {
     Json quests = Json::array();
     DropVariants dropVariants;
     std::int64_t energyPrice = 0;
+    FieldKeeperRules keeper;
 };
 
 class BookShelf {

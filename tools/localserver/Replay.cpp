@@ -53,6 +53,20 @@ struct Step {
     const BoardConfig& boardConfig() const { return world.boardConfig; }
 };
 
+// The variants as the active book's field keeper weighs them at `place`, on the board as it stands now.
+DropVariants Reweighed(const Step& step, KeeperPlace place, const DropVariants* variants,
+                       const std::optional<Item>& source) {
+    if (!variants) {
+        return {};
+    }
+    const auto& keeper = step.world.books.ActiveData().keeper;
+    if (keeper.Empty()) {
+        return *variants;
+    }
+    const KeeperView view{step.boardConfig(), step.board(), step.world.books.Quests(), step.world.ledger};
+    return keeper.Apply(place, *variants, source, view);
+}
+
 // The weighted pick the client makes: none, without a draw, when no weight is positive.
 const DropVariant* Pick(const DropVariants* variants, Draws& draws) {
     if (!variants) {
@@ -211,6 +225,7 @@ void ReplayMerge(Step& step) {
         throw Diverged(describe(dragged) + " on " + CellText(from) + " does not merge with " + describe(target) +
                        " on " + CellText(to));
     }
+    const Item merged = *dragged;
     board.Set(from, std::nullopt);
     board.Set(to, rule->result);
 
@@ -230,7 +245,8 @@ void ReplayMerge(Step& step) {
 
     std::vector<std::int32_t> left{to};
     const auto cell = board.NthFree(step.draws.Range(0, board.FreeCount()));
-    if (const auto* variant = Pick(&rule->extraDrops, step.draws); variant && variant->drop) {
+    const auto extraDrops = Reweighed(step, KeeperPlace::MergeExtraDrop, &rule->extraDrops, merged);
+    if (const auto* variant = Pick(&extraDrops, step.draws); variant && variant->drop) {
         board.Set(cell, *variant->drop);
         left.push_back(cell);
     }
@@ -312,7 +328,8 @@ void ReplayActivate(Step& step) {
     if (bubble.modifier != Modifier::Bubble) {
         throw Diverged(bubble.Text() + " on " + CellText(from) + " is no bubble");
     }
-    const auto* variant = Pick(step.boardConfig().BubbleDrops(bubble.id), step.draws);
+    const auto drops = Reweighed(step, KeeperPlace::BubbleActivate, step.boardConfig().BubbleDrops(bubble.id), bubble);
+    const auto* variant = Pick(&drops, step.draws);
     board.Set(from, variant ? variant->drop : std::nullopt);
     if (const Json* recorded = Recorded(step.payload, "result")) {
         if (recorded->size() > 1) {
@@ -342,7 +359,8 @@ void ReplayDrop(Step& step) {
             throw Diverged("the board is full");
         }
         Spend(step, Price{Currency::Energy, book.energyPrice}, "the drop machine");
-        const auto* variant = Pick(&book.dropVariants, step.draws);
+        const auto variants = Reweighed(step, KeeperPlace::DropMachine, &book.dropVariants, std::nullopt);
+        const auto* variant = Pick(&variants, step.draws);
         if (!variant || !variant->drop) {
             throw Diverged("the drop machine picks nothing");
         }
@@ -370,6 +388,96 @@ void ReplayDrop(Step& step) {
         board.Set(cell, dropped);
     }
     ExpectLeft(step, "result", {cell});
+}
+
+// The cells a purifier looks at around its target, as column and row steps (a row step of 1 is the next
+// row down), in the order it purifies them.
+struct Offset {
+    std::int32_t dx;
+    std::int32_t dy;
+};
+const std::vector<Offset>* PurifierOffsets(const std::string& id) {
+    static const std::vector<Offset> purifier0{{0, 0}};
+    static const std::vector<Offset> purifier1{{0, 0}, {-1, 0}, {1, 0}, {0, -1}, {0, 1}};
+    static const std::vector<Offset> purifier2{{-1, -1}, {-1, 0}, {-1, 1}, {0, -1}, {0, 0},
+                                               {0, 1},   {1, -1},  {1, 0},  {1, 1}};
+    return id == "purifier0" ? &purifier0 : id == "purifier1" ? &purifier1 : id == "purifier2" ? &purifier2 : nullptr;
+}
+
+// "apply": the booster on "from" acts on "to". The multiplier puts a copy of the plain item on "to" in its
+// own place; the separator splits the plain item on "to" (above the first tier of its chain) into two of
+// the tier below, on "to" and "from"; a purifier unlocks the locked items and lowers the blockers (plain
+// below level 0) in its area around "to" (which may be empty), which "affected" lists, and is used up. A
+// booster that would refuse was never recorded.
+void ReplayApply(Step& step) {
+    auto& board = step.board();
+    const auto from = CellOf(step, "from");
+    const auto to = CellOf(step, "to");
+    const Item booster = ItemOn(board, from);
+    if (from == to || booster.modifier != Modifier::None || EntryOf(step, booster).type != "booster") {
+        throw Diverged(booster.Text() + " on " + CellText(from) + " is no booster to apply");
+    }
+    const auto& target = board.At(to);
+    const auto* targetEntry = target ? step.boardConfig().Find(target->id) : nullptr;
+    const bool plainItem = target && target->modifier == Modifier::None && targetEntry && targetEntry->type == "item";
+    const auto refuse = [&] {
+        return Diverged(booster.id + " on " + CellText(from) + " does nothing to " +
+                        (target ? target->Text() : std::string("nothing")) + " on " + CellText(to));
+    };
+    if (booster.id == "multiplier") {
+        if (!plainItem) {
+            throw refuse();
+        }
+        board.Set(from, *target);
+        ExpectLeft(step, "affected", {});
+        return;
+    }
+    if (booster.id == "separator") {
+        const auto lower = plainItem ? step.boardConfig().TierBelow(*targetEntry) : std::nullopt;
+        if (!lower || !step.boardConfig().Find(*lower)) {
+            throw refuse();
+        }
+        board.Set(to, Item{*lower, Modifier::None, 0});
+        board.Set(from, Item{*lower, Modifier::None, 0});
+        ExpectLeft(step, "affected", {});
+        return;
+    }
+    const auto* offsets = PurifierOffsets(booster.id);
+    if (!offsets) {
+        throw Diverged("no booster " + booster.id);
+    }
+    const auto width = board.Width();
+    const auto height = board.Size() / width;
+    std::vector<std::int32_t> purified;
+    for (const auto& [dx, dy] : *offsets) {
+        const auto x = to % width + dx;
+        const auto y = to / width + dy;
+        if (x < 0 || x >= width || y < 0 || y >= height) {
+            continue;
+        }
+        const auto cell = y * width + x;
+        const auto& item = board.At(cell);
+        const auto* entry = item ? step.boardConfig().Find(item->id) : nullptr;
+        if (!item || !entry || entry->type != "item" ||
+            (item->modifier != Modifier::Locked && item->modifier != Modifier::Blocker)) {
+            continue;
+        }
+        Item purifiedItem = *item;
+        if (item->modifier == Modifier::Locked) {
+            purifiedItem.modifier = Modifier::None;
+        } else if (purifiedItem.level < 1) {
+            purifiedItem = Item{item->id, Modifier::None, 0};
+        } else {
+            --purifiedItem.level;
+        }
+        board.Set(cell, std::move(purifiedItem));
+        purified.push_back(cell);
+    }
+    if (purified.empty()) {
+        throw refuse();
+    }
+    board.Set(from, std::nullopt);
+    ExpectLeft(step, "affected", purified);
 }
 
 // "fillTarget": the plain item on "from" goes to an open goal of quest "questId" for "goalItemId". A quest
@@ -430,14 +538,14 @@ void ReplayFillTarget(Step& step) {
 
 using Rule = void (*)(Step&);
 
-// One entry per kind of board operation. The boosters' "apply" has no entry yet: a batch holding one
-// diverges until the boosters' rules are added here.
+// One entry per kind of board operation; a kind without one diverges.
 const std::unordered_map<std::string_view, Rule>& Rules() {
     static const std::unordered_map<std::string_view, Rule> rules{
         {"merge", &ReplayMerge}, {"move", &ReplayMove},
         {"sell", &ReplaySell},   {"unlock", &ReplayUnlock},
         {"use", &ReplayUse},     {"activate", &ReplayActivate},
         {"drop", &ReplayDrop},   {"fillTarget", &ReplayFillTarget},
+        {"apply", &ReplayApply},
     };
     return rules;
 }

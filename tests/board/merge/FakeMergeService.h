@@ -28,6 +28,17 @@ public:
     FakeMergeService() = default;
     explicit FakeMergeService(std::shared_ptr<MergeModel> model) : _model(std::move(model)) {}
 
+    // The player's actions do nothing here.
+    void DragItem(std::int32_t, std::int32_t) override {}
+    void UseItem(std::int32_t) override {}
+    void SellItem(std::int32_t) override {}
+    void UnlockItem(std::int32_t) override {}
+    void SpeedUpItem(std::int32_t) override {}
+    void SpawnRandomItem() override {}
+    bool TryGetBooster(const std::string&, std::shared_ptr<const IReadOnlyMergeBooster>&) const override {
+        return false;
+    }
+
     bool TrySpawnItem(const std::string& itemId, int& cellIndex, ItemModifier modifier,
                       Platform::Engine::Vector3 fromScreen) override {
         cellIndex = -1;

@@ -72,10 +72,25 @@ Reply Validate(Call& call) {
     return answer;
 }
 
+// PUT "merge", the board reset of the debug panel: the active book's board starts again as the book's data
+// says, and the answer is {"state": its cells}. The client puts that board in place of its own (which starts
+// its next batch there).
+Reply Reset(Call& call) {
+    Json booksSection = call.player->Section("books");
+    PlayerBooks books(booksSection, call.world.books);
+    books.SetActiveBoard(books.ActiveData().mergeState);
+    Json reply{{"state", books.Active()["mergeState"]}};
+    call.player->Section("books") = std::move(booksSection);
+    auto answer = Reply::Ok(reply);
+    answer.note = "player " + call.player->id + ": board of book " + books.ActiveData().id + " reset";
+    return answer;
+}
+
 } // namespace
 
 void AddBoardResources(ResourceSetup& setup) {
     setup.router.Add("PATCH", "merge/validate", Access::Player, &Validate);
+    setup.router.Add("PUT", "merge", Access::Player, &Reset);
     setup.world.logInParts.push_back(
         [](Call& call, Json& reply) { reply["mergeConfig"] = call.world.boardConfig.Document(); });
 }
