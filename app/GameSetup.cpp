@@ -3,6 +3,7 @@
 #include "app/HudSetup.h"
 #include "app/PanelSetup.h"
 #include "app/RewardSetup.h"
+#include "app/StoreSetup.h"
 #include "app/UiParts.h"
 #include "app/PotionsScene.h"
 #include "app/SceneParts.h"
@@ -152,26 +153,6 @@ std::shared_ptr<const Platform::Assets::TextAsset> ShippedText(const std::string
     }
     return std::make_shared<const Platform::Assets::TextAsset>(Platform::Assets::TextAsset{path, std::move(*text)});
 }
-
-// Closes the dialog it belongs to when its button is clicked.
-class CloseDialogButton final : public ComponentT<CloseDialogButton> {
-public:
-    Ref<Dialogs::DialogView> Dialog;
-
-protected:
-    void Awake() override {
-        if (auto* button = GetComponent<Platform::Ui::Button>()) {
-            _click = button->OnClick.Subscribe([this] {
-                if (Dialog) {
-                    Dialog->Close();
-                }
-            });
-        }
-    }
-
-private:
-    Platform::Engine::PerInstance<Platform::Core::Subscription> _click;
-};
 
 // The test start screen's actions: music, click sounds and the loading screen on the way to its lobby.
 class StartScreenActions final : public ComponentT<StartScreenActions> {
@@ -580,6 +561,7 @@ std::shared_ptr<GameObject> BuildProjectContext() {
     debug.AddComponent<GameScenesDebugger>();
     AddPanelsToProjectContext(*root);
     AddRewardsToProjectContext(*root, debug);
+    AddStoreToProjectContext(*root, debug);
     return root;
 }
 
@@ -781,6 +763,7 @@ void RegisterTemplatesAndScenes() {
     RegisterArt();
     RegisterHudTemplates();
     RegisterRewardTemplates();
+    RegisterStoreTemplates();
     Templates::Register("InfoDialog", [] { return BuildTextDialog<Dialogs::DialogView>("InfoDialog"); });
     Templates::Register(Balance::NotEnoughCurrencyDialogView::DialogAddress, [] {
         auto root = BuildTextDialog<Balance::NotEnoughCurrencyDialogView>("NotEnoughCurrencyDialog");

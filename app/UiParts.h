@@ -1,11 +1,17 @@
 #pragma once
 
+#include "platform/core/Subscription.h"
 #include "platform/engine/Canvas.h"
+#include "platform/engine/Component.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/RectTransform.h"
 #include "platform/render/Image.h"
+#include "platform/engine/PerInstance.h"
+#include "platform/engine/Ref.h"
 #include "platform/render/Text.h"
+#include "platform/ui/Button.h"
+#include "presentation/dialogs/DialogView.h"
 
 #include <memory>
 #include <string>
@@ -75,5 +81,25 @@ inline Platform::Engine::GameObject& Overlay(const std::string& name, Platform::
     object.AddComponent<Platform::Engine::Canvas>().SetSortingOrder(sortingOrder);
     return object;
 }
+
+// Closes the dialog it belongs to when its button is clicked.
+class CloseDialogButton final : public Platform::Engine::ComponentT<CloseDialogButton> {
+public:
+    Platform::Engine::Ref<Quillmoor::Fablegrove::Dialogs::DialogView> Dialog;
+
+protected:
+    void Awake() override {
+        if (auto* button = GetComponent<Platform::Ui::Button>()) {
+            _click = button->OnClick.Subscribe([this] {
+                if (Dialog) {
+                    Dialog->Close();
+                }
+            });
+        }
+    }
+
+private:
+    Platform::Engine::PerInstance<Platform::Core::Subscription> _click;
+};
 
 } // namespace Fablegrove::App

@@ -3,6 +3,8 @@
 #include "platform/di/DiContainer.h"
 #include "builder/builder/BuilderService.h"
 #include "economy/inventory/InventoryService.h"
+#include "economy/purchase/PurchaseService.h"
+#include "economy/store/StoreService.h"
 #include "flow/swrve/SwrveService.h"
 #include "flow/user/IUserModel.h"
 #include "flow/user/UserService.h"

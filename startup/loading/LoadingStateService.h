@@ -22,6 +22,12 @@ class BuilderService;
 namespace Quillmoor::Fablegrove::Inventory {
 class InventoryService;
 }
+namespace Quillmoor::Fablegrove::Purchase {
+class PurchaseService;
+}
+namespace Quillmoor::Fablegrove::Store {
+class StoreService;
+}
 namespace Quillmoor::Fablegrove::Swrve {
 class SwrveService;
 }
@@ -53,7 +59,7 @@ public:
     using Interfaces = Platform::Di::Types<Platform::Di::IInitializable, Platform::Di::IDisposable>;
     using Inject = Platform::Di::Types<Platform::Di::Arg<Config>, Books::IBookService, Builder::BuilderService,
                                        Inventory::InventoryService, Swrve::SwrveService, User::IUserModel,
-                                       User::UserService>;
+                                       User::UserService, Purchase::PurchaseService, Store::StoreService>;
 
     static constexpr const char* PreloadAssetTag = "Preload asset ";
 
@@ -61,7 +67,9 @@ public:
                         std::shared_ptr<Builder::BuilderService> builderService,
                         std::shared_ptr<Inventory::InventoryService> inventoryService,
                         std::shared_ptr<Swrve::SwrveService> swrveService, std::shared_ptr<User::IUserModel> userModel,
-                        std::shared_ptr<User::UserService> userService);
+                        std::shared_ptr<User::UserService> userService,
+                        std::shared_ptr<Purchase::PurchaseService> purchaseService,
+                        std::shared_ptr<Store::StoreService> storeService);
 
     void Initialize() override;
 
@@ -86,6 +94,8 @@ private:
     Platform::Tasks::Task<> LoadModulesAsync(std::vector<LoadingTask> loads);
     Platform::Tasks::Task<> ExecuteAsync(LoadingTask load);
     Platform::Tasks::Task<> PreloadAssetAsync(std::string address);
+    // The catalogue, then the store's layout started and not awaited (its failure is the store's own).
+    Platform::Tasks::Task<> LoadStoreAsync();
     void OnLoadFinished(std::int32_t weight);
     void ReleaseTopHud();
 
@@ -97,6 +107,8 @@ private:
     std::shared_ptr<Swrve::SwrveService> _swrveService;
     std::shared_ptr<User::IUserModel> _userModel;
     std::shared_ptr<User::UserService> _userService;
+    std::shared_ptr<Purchase::PurchaseService> _purchaseService;
+    std::shared_ptr<Store::StoreService> _storeService;
     std::int32_t _maxProgress = 0;
     float _progress = 0.f;
     Platform::Core::Subscription _entrySubscription;

@@ -9,6 +9,7 @@
 #include "economy/hud/HudService.h"
 #include "economy/panels/DustPanelView.h"
 #include "economy/panels/StarPanelView.h"
+#include "economy/purchase/PurchaseService.h"
 #include "flow/environment/EnvironmentConfig.h"
 #include "flow/network/ApiRequestService.h"
 #include "flow/orchestration/IOrchestrationModel.h"
@@ -135,13 +136,15 @@ protected:
 };
 
 // The requests the server saw, as "METHOD /path STATUS".
-Strings Requests(const LocalServerProcess& server) {
+// The requests in the order the server answered them; the store's ("/purchases/...", sent beside the other
+// loads and so in no fixed order among them) only when asked for.
+Strings Requests(const LocalServerProcess& server, bool withStore = false) {
     Strings requests;
     std::istringstream lines(server.Output());
     const std::regex request(R"(Z (GET|POST|PUT|PATCH|DELETE) (/\S*) (\d{3}) )");
     for (std::string line; std::getline(lines, line);) {
         std::smatch match;
-        if (std::regex_search(line, match, request)) {
+        if (std::regex_search(line, match, request) && (withStore || !match[2].str().starts_with("/purchases"))) {
             requests.push_back(match[1].str() + " " + match[2].str() + " " + match[3].str());
         }
     }
@@ -172,6 +175,15 @@ TEST_F(AgainstLocalServer, TheGameLogsInLoadsAndOpensTheHomeScreen) {
 
     EXPECT_EQ(states, (Strings{"LogIn", "Loading", "Meta", "Builder"}));
     EXPECT_EQ(Requests(*server), (Strings{"POST /login 200", "GET /inventory 200"}));
+    // The store's load: the catalogue, then the store's layout.
+    Strings store;
+    for (const auto& request : Requests(*server, true)) {
+        if (request.starts_with("GET /purchases")) {
+            store.push_back(request);
+        }
+    }
+    EXPECT_EQ(store, (Strings{"GET /purchases/products 200", "GET /purchases/configs 200"}));
+    EXPECT_EQ(Project().Resolve<Purchase::PurchaseService>()->Status(), Purchase::PurchaseServiceStatus::Ready);
     EXPECT_EQ(RoadEvents(), (Strings{"SessionStart", "User", "AppLoading", "AppLoaded"}));
     EXPECT_TRUE(dialogs.empty());
 
@@ -305,6 +317,8 @@ protected:
     void Serve(nlohmann::json reply) {
         server.Script("/login", {{200, reply.dump()}});
         server.Script("/inventory", {{200, R"({"items": []})"}});
+        server.Script("/purchases/products", {{200, "[]"}});
+        server.Script("/purchases/configs", {{200, R"({"items": [], "categories": []})"}});
         Start(server.Url("/"));
     }
 
