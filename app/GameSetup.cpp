@@ -106,9 +106,6 @@ namespace Art = Platform::Render::PlaceholderArt;
 
 namespace {
 
-// The screen behind a dialog is dimmed to this.
-constexpr float BackdropAlpha = 0.5f;
-
 struct TextButtonParts {
     GameObject& object;
     Platform::Render::Text& label;
@@ -231,32 +228,6 @@ protected:
         FG_DEBUG_ACTION(&GameScenesDebugger::Potions);
     }
 };
-
-// What every dialog template has: a backdrop over the whole screen, which dims what is behind and takes
-// every touch meant for it, and the panel in front of it. Opening fades the backdrop in and grows the
-// panel; closing runs it backwards.
-struct DialogParts {
-    std::shared_ptr<GameObject> root;
-    GameObject* frame = nullptr;
-};
-
-DialogParts BuildDialogFrame(const std::string& name) {
-    auto root = GameObject::CreateDetached<RectTransform>(name);
-    Stretch(*root);
-    root->AddComponent<CanvasGroup>();
-    auto& backdrop = GameObject::Create<RectTransform>("Backdrop", *root);
-    Stretch(backdrop);
-    auto& dim = backdrop.AddComponent<Platform::Render::Image>();
-    dim.Sprite = Art::White();
-    dim.Color = Color::Black().WithAlpha(BackdropAlpha);
-    auto& frame = UiObject("Frame", *root, {0.f, 0.f}, {760.f, 560.f});
-    SlicedImage(frame, Art::Panel("parchment"));
-    auto& animation = root->AddComponent<Dialogs::TweenDialogAnimationView>();
-    animation.BgImage = &dim;
-    animation.ScaleTransform = &frame.GetTransform();
-    animation.ScaleFrom = {0.85f, 0.85f, 1.f};
-    return {std::move(root), &frame};
-}
 
 const Color DialogTitleColor = Color::FromBytes(70, 44, 24);
 const Color DialogTextColor = Color::FromBytes(60, 60, 60);

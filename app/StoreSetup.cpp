@@ -30,7 +30,6 @@ namespace Art = Platform::Render::PlaceholderArt;
 
 namespace {
 
-constexpr float BackdropAlpha = 0.5f;
 constexpr float CategoryHeight = 440.f;
 const Color Ink = Color::FromBytes(70, 44, 24);
 const Color White(1.f, 1.f, 1.f);
@@ -85,18 +84,10 @@ Store::StoreCategoryView& BuildCategory(GameObject& content) {
     return view;
 }
 
-// The store: a dimming backdrop, the frame with the title, the scrolling list of categories and the close
-// button. Opening fades the backdrop in and grows the frame.
+// The store: the dialog frame with the title, the scrolling list of categories and the close button.
 std::shared_ptr<GameObject> BuildStoreDialog() {
-    auto root = GameObject::CreateDetached<RectTransform>("StoreDialog");
-    Stretch(*root);
-    root->AddComponent<CanvasGroup>();
-    auto& backdrop = GameObject::Create<RectTransform>("Backdrop", *root);
-    Stretch(backdrop);
-    auto& dim = AddImage(backdrop, Art::White(), true);
-    dim.Color = Color::Black().WithAlpha(BackdropAlpha);
-    auto& frame = UiObject("Frame", *root, {0.f, 0.f}, {880.f, 1320.f});
-    SlicedImage(frame, Art::Panel("parchment"));
+    auto [root, framePointer] = BuildDialogFrame("StoreDialog", {880.f, 1320.f});
+    auto& frame = *framePointer;
     Label(UiObject("Title", frame, {0.f, 580.f}, {700.f, 90.f}), "Store", 64.f, Ink);
 
     auto& dialog = root->AddComponent<Store::StoreDialogView>();
@@ -122,10 +113,6 @@ std::shared_ptr<GameObject> BuildStoreDialog() {
     close.AddComponent<Platform::Ui::Button>();
     close.AddComponent<CloseDialogButton>().Dialog = &dialog;
 
-    auto& animation = root->AddComponent<Dialogs::TweenDialogAnimationView>();
-    animation.BgImage = &dim;
-    animation.ScaleTransform = &frame.GetTransform();
-    animation.ScaleFrom = {0.85f, 0.85f, 1.f};
     return root;
 }
 

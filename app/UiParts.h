@@ -2,6 +2,7 @@
 
 #include "platform/core/Subscription.h"
 #include "platform/engine/Canvas.h"
+#include "platform/engine/CanvasGroup.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Math.h"
@@ -9,9 +10,11 @@
 #include "platform/render/Image.h"
 #include "platform/engine/PerInstance.h"
 #include "platform/engine/Ref.h"
+#include "platform/render/PlaceholderArt.h"
 #include "platform/render/Text.h"
 #include "platform/ui/Button.h"
 #include "presentation/dialogs/DialogView.h"
+#include "presentation/dialogs/TweenDialogAnimationView.h"
 
 #include <memory>
 #include <string>
@@ -80,6 +83,36 @@ inline Platform::Engine::GameObject& Overlay(const std::string& name, Platform::
     auto& object = Platform::Engine::GameObject::Create<Platform::Engine::RectTransform>(name, parent);
     object.AddComponent<Platform::Engine::Canvas>().SetSortingOrder(sortingOrder);
     return object;
+}
+
+struct DialogParts {
+    std::shared_ptr<Platform::Engine::GameObject> root;
+    Platform::Engine::GameObject* frame = nullptr;
+};
+
+// The screen behind a dialog is dimmed to this.
+inline constexpr float DialogBackdropAlpha = 0.5f;
+
+// What every dialog template has: a backdrop over the whole screen, which dims what is behind and takes
+// every touch meant for it, and the parchment frame of `frameSize` in front of it. Opening fades the
+// backdrop in and grows the frame; closing runs it backwards.
+inline DialogParts BuildDialogFrame(const std::string& name, Platform::Engine::Vector2 frameSize = {760.f, 560.f}) {
+    namespace Art = Platform::Render::PlaceholderArt;
+    using Platform::Engine::Color;
+    auto root = Platform::Engine::GameObject::CreateDetached<Platform::Engine::RectTransform>(name);
+    Stretch(*root);
+    root->AddComponent<Platform::Engine::CanvasGroup>();
+    auto& backdrop = Platform::Engine::GameObject::Create<Platform::Engine::RectTransform>("Backdrop", *root);
+    Stretch(backdrop);
+    auto& dim = AddImage(backdrop, Art::White(), true);
+    dim.Color = Color::Black().WithAlpha(DialogBackdropAlpha);
+    auto& frame = UiObject("Frame", *root, {0.f, 0.f}, frameSize);
+    SlicedImage(frame, Art::Panel("parchment"));
+    auto& animation = root->AddComponent<Quillmoor::Fablegrove::Dialogs::TweenDialogAnimationView>();
+    animation.BgImage = &dim;
+    animation.ScaleTransform = &frame.GetTransform();
+    animation.ScaleFrom = {0.85f, 0.85f, 1.f};
+    return {std::move(root), &frame};
 }
 
 // Closes the dialog it belongs to when its button is clicked.

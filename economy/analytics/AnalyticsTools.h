@@ -56,33 +56,41 @@ const auto* Address(const T& element) {
 }
 } // namespace Detail
 
-// idKey<i> = the item's id, modifierKey<i> = its modifier's name, for each board item from index 1.
-template <std::ranges::input_range R>
-requires std::convertible_to<decltype(Detail::Address(std::declval<std::ranges::range_reference_t<const R>>())),
-                             const Merge::IItemState*>
-void AddToAnalytics(AnalyticsProperties& properties, const R& items, std::string_view idKey,
-                    std::string_view modifierKey) {
-    AddToAnalytics(properties, items, [idKey, modifierKey](AnalyticsProperties& to, const auto& element, std::int32_t i) {
-        if (const Merge::IItemState* item = Detail::Address(element)) {
-            to.insert_or_assign(FormatProperty(idKey, i), AnalyticsValue(item->Id()));
-            to.insert_or_assign(FormatProperty(modifierKey, i),
-                                AnalyticsValue(std::string(Platform::Json::EnumToString(item->Modifier()))));
+namespace Detail {
+template <class R, class T>
+concept RangeOf =
+    std::ranges::input_range<R> &&
+    std::convertible_to<decltype(Address(std::declval<std::ranges::range_reference_t<const R>>())), const T*>;
+
+// firstKey<i> = first(record), secondKey<i> = second(record), for each record from index 1.
+template <class T, class R, class First, class Second>
+void AddIndexedPairs(AnalyticsProperties& properties, const R& records, std::string_view firstKey,
+                     std::string_view secondKey, First first, Second second) {
+    AddToAnalytics(properties, records, [&](AnalyticsProperties& to, const auto& element, std::int32_t i) {
+        if (const T* record = Address(element)) {
+            to.insert_or_assign(FormatProperty(firstKey, i), AnalyticsValue(first(*record)));
+            to.insert_or_assign(FormatProperty(secondKey, i), AnalyticsValue(second(*record)));
         }
     });
 }
+} // namespace Detail
+
+// idKey<i> = the item's id, modifierKey<i> = its modifier's name, for each board item from index 1.
+template <Detail::RangeOf<Merge::IItemState> R>
+void AddToAnalytics(AnalyticsProperties& properties, const R& items, std::string_view idKey,
+                    std::string_view modifierKey) {
+    Detail::AddIndexedPairs<Merge::IItemState>(
+        properties, items, idKey, modifierKey, [](const Merge::IItemState& item) { return item.Id(); },
+        [](const Merge::IItemState& item) { return std::string(Platform::Json::EnumToString(item.Modifier())); });
+}
 
 // idKey<i> = the id, countKey<i> = the count, for each item value from index 1.
-template <std::ranges::input_range R>
-requires std::convertible_to<decltype(Detail::Address(std::declval<std::ranges::range_reference_t<const R>>())),
-                             const Merge::IItemValue*>
+template <Detail::RangeOf<Merge::IItemValue> R>
 void AddToAnalytics(AnalyticsProperties& properties, const R& itemValues, std::string_view idKey,
                     std::string_view countKey) {
-    AddToAnalytics(properties, itemValues, [idKey, countKey](AnalyticsProperties& to, const auto& element, std::int32_t i) {
-        if (const Merge::IItemValue* item = Detail::Address(element)) {
-            to.insert_or_assign(FormatProperty(idKey, i), AnalyticsValue(item->Id()));
-            to.insert_or_assign(FormatProperty(countKey, i), AnalyticsValue(item->Count()));
-        }
-    });
+    Detail::AddIndexedPairs<Merge::IItemValue>(
+        properties, itemValues, idKey, countKey, [](const Merge::IItemValue& item) { return item.Id(); },
+        [](const Merge::IItemValue& item) { return item.Count(); });
 }
 
 // A product paid in a game currency as spent (its currency and its price rounded up); nothing for no
@@ -96,9 +104,7 @@ void AddTransactionToAnalytics(AnalyticsProperties& properties, const Purchase::
 std::shared_ptr<Reward::RewardData> ToObject(const Reward::IRewardData* reward);
 QuestObject ToObject(const Quest::IQuest& quest);
 // One record per quest, in order.
-template <std::ranges::input_range R>
-requires std::convertible_to<decltype(Detail::Address(std::declval<std::ranges::range_reference_t<const R>>())),
-                             const Quest::IQuest*>
+template <Detail::RangeOf<Quest::IQuest> R>
 std::vector<QuestObject> ToObject(const R& quests) {
     std::vector<QuestObject> objects;
     for (auto&& element : quests) {

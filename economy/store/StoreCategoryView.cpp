@@ -9,14 +9,7 @@
 namespace Quillmoor::Fablegrove::Store {
 
 std::vector<std::shared_ptr<const IStoreItem>> StoreCategoryView::ShownItems(const IStoreCategory& category) {
-    std::vector<std::shared_ptr<const IStoreItem>> items;
-    for (const auto& item : category.Items()) {
-        if (item && item->IsAvailable()) {
-            items.push_back(item);
-        }
-    }
-    std::ranges::stable_sort(items, {}, [](const auto& item) { return item->Priority(); });
-    return items;
+    return AvailableByPriority<IStoreItem>(category.Items());
 }
 
 void StoreCategoryView::SetData(const IStoreCategory& category) {

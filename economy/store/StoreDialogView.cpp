@@ -37,14 +37,7 @@ void StoreDialogView::Init(std::shared_ptr<IStoreModel> storeModel,
 }
 
 std::vector<std::shared_ptr<const IStoreCategory>> StoreDialogView::ShownCategories(const IStoreModel& model) {
-    std::vector<std::shared_ptr<const IStoreCategory>> categories;
-    for (const auto& category : model.Categories()) {
-        if (category && category->IsAvailable()) {
-            categories.push_back(category);
-        }
-    }
-    std::ranges::stable_sort(categories, {}, [](const auto& category) { return category->Priority(); });
-    return categories;
+    return AvailableByPriority<IStoreCategory>(model.Categories());
 }
 
 void StoreDialogView::Open() {

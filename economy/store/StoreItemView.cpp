@@ -31,7 +31,7 @@ void StoreItemView::SetData(std::shared_ptr<const IStoreItem> item) {
     }
     IconView::SetData(entry->IconAsset());
     Common::TextExtensions::SetTextSafe(TextTitle.Get(), entry->Title());
-    // Only available entries are shown, and those have their product.
+    // Only entries linked to their product are shown.
     const auto* product = entry->Product();
     if (!product) {
         return;

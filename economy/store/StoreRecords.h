@@ -5,6 +5,7 @@
 #include "platform/core/ReadOnlyList.h"
 #include "platform/json/Json.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -28,7 +29,7 @@ public:
     virtual std::int32_t Priority() const = 0;
     // The catalogue's product, null until linked; also its price as a currency value.
     virtual const Purchase::Product* Product() const = 0;
-    // Linked to a product that can be bought in this game.
+    // Linked to a product of the catalogue; one paid in real money shows its price and fails when bought.
     virtual bool IsAvailable() const = 0;
 };
 
@@ -61,7 +62,7 @@ public:
     const Purchase::Product* Product() const override { return _product.get(); }
     const std::shared_ptr<const Purchase::Product>& LinkedProduct() const { return _product; }
     void SetProduct(std::shared_ptr<const Purchase::Product> product) { _product = std::move(product); }
-    bool IsAvailable() const override { return _product && _product->IsAvailable(); }
+    bool IsAvailable() const override { return _product != nullptr; }
 
 private:
     std::string _productId;
@@ -115,5 +116,19 @@ struct StoreConfig {
 
     FG_JSON_FIELDS(StoreConfig, FG_FIELD_NAMED(Items, "items"), FG_FIELD_NAMED(Categories, "categories"))
 };
+
+// The available records of a category list or an entry list, by priority ascending, equal priorities in
+// their order: what the store shows.
+template <class I, class R>
+std::vector<std::shared_ptr<const I>> AvailableByPriority(const R& records) {
+    std::vector<std::shared_ptr<const I>> shown;
+    for (const auto& record : records) {
+        if (record && record->IsAvailable()) {
+            shown.push_back(record);
+        }
+    }
+    std::ranges::stable_sort(shown, {}, [](const auto& record) { return record->Priority(); });
+    return shown;
+}
 
 } // namespace Quillmoor::Fablegrove::Store
