@@ -5,6 +5,7 @@
 #include "app/OrangeryScene.h"
 #include "app/PanelSetup.h"
 #include "app/RewardSetup.h"
+#include "app/StoreSetup.h"
 #include "app/UiParts.h"
 #include "app/PotionsScene.h"
 #include "app/SceneParts.h"
@@ -110,9 +111,6 @@ namespace Art = Platform::Render::PlaceholderArt;
 
 namespace {
 
-// The screen behind a dialog is dimmed to this.
-constexpr float BackdropAlpha = 0.5f;
-
 struct TextButtonParts {
     GameObject& object;
     Platform::Render::Text& label;
@@ -157,26 +155,6 @@ std::shared_ptr<const Platform::Assets::TextAsset> ShippedText(const std::string
     }
     return std::make_shared<const Platform::Assets::TextAsset>(Platform::Assets::TextAsset{path, std::move(*text)});
 }
-
-// Closes the dialog it belongs to when its button is clicked.
-class CloseDialogButton final : public ComponentT<CloseDialogButton> {
-public:
-    Ref<Dialogs::DialogView> Dialog;
-
-protected:
-    void Awake() override {
-        if (auto* button = GetComponent<Platform::Ui::Button>()) {
-            _click = button->OnClick.Subscribe([this] {
-                if (Dialog) {
-                    Dialog->Close();
-                }
-            });
-        }
-    }
-
-private:
-    Platform::Engine::PerInstance<Platform::Core::Subscription> _click;
-};
 
 // The test start screen's actions: music, click sounds and the loading screen on the way to its lobby.
 class StartScreenActions final : public ComponentT<StartScreenActions> {
@@ -257,32 +235,6 @@ protected:
         FG_DEBUG_ACTION(&GameScenesDebugger::Orangery);
     }
 };
-
-// What every dialog template has: a backdrop over the whole screen, which dims what is behind and takes
-// every touch meant for it, and the panel in front of it. Opening fades the backdrop in and grows the
-// panel; closing runs it backwards.
-struct DialogParts {
-    std::shared_ptr<GameObject> root;
-    GameObject* frame = nullptr;
-};
-
-DialogParts BuildDialogFrame(const std::string& name) {
-    auto root = GameObject::CreateDetached<RectTransform>(name);
-    Stretch(*root);
-    root->AddComponent<CanvasGroup>();
-    auto& backdrop = GameObject::Create<RectTransform>("Backdrop", *root);
-    Stretch(backdrop);
-    auto& dim = backdrop.AddComponent<Platform::Render::Image>();
-    dim.Sprite = Art::White();
-    dim.Color = Color::Black().WithAlpha(BackdropAlpha);
-    auto& frame = UiObject("Frame", *root, {0.f, 0.f}, {760.f, 560.f});
-    SlicedImage(frame, Art::Panel("parchment"));
-    auto& animation = root->AddComponent<Dialogs::TweenDialogAnimationView>();
-    animation.BgImage = &dim;
-    animation.ScaleTransform = &frame.GetTransform();
-    animation.ScaleFrom = {0.85f, 0.85f, 1.f};
-    return {std::move(root), &frame};
-}
 
 const Color DialogTitleColor = Color::FromBytes(70, 44, 24);
 const Color DialogTextColor = Color::FromBytes(60, 60, 60);
@@ -593,6 +545,7 @@ std::shared_ptr<GameObject> BuildProjectContext() {
     debug.AddComponent<GameScenesDebugger>();
     AddPanelsToProjectContext(*root);
     AddRewardsToProjectContext(*root, debug);
+    AddStoreToProjectContext(*root, debug);
     return root;
 }
 
@@ -791,6 +744,7 @@ void RegisterTemplatesAndScenes() {
     RegisterArt();
     RegisterHudTemplates();
     RegisterRewardTemplates();
+    RegisterStoreTemplates();
     Templates::Register("InfoDialog", [] { return BuildTextDialog<Dialogs::DialogView>("InfoDialog"); });
     Templates::Register(Balance::NotEnoughCurrencyDialogView::DialogAddress, [] {
         auto root = BuildTextDialog<Balance::NotEnoughCurrencyDialogView>("NotEnoughCurrencyDialog");

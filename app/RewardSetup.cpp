@@ -46,7 +46,6 @@ namespace {
 // Above the HUD (50); a bag opened for reward items rises above the dialogs (100).
 constexpr int InventorySortingOrder = 55;
 constexpr int RaisedBagSortingOrder = 110;
-constexpr float BackdropAlpha = 0.5f;
 
 const Color Ink = Color::FromBytes(70, 44, 24);
 const Color White(1.f, 1.f, 1.f);
@@ -81,15 +80,8 @@ Reward::CurrencyRewardView& AddCurrency(GameObject& row, CurrencyType type, floa
 // backdrop in and grows the frame.
 std::shared_ptr<GameObject> BuildRewardDialog(const std::string& name, const std::string& title,
                                               const std::vector<CurrencyType>& currencies, bool withItems) {
-    auto root = GameObject::CreateDetached<RectTransform>(name);
-    Stretch(*root);
-    root->AddComponent<CanvasGroup>();
-    auto& backdrop = GameObject::Create<RectTransform>("Backdrop", *root);
-    Stretch(backdrop);
-    auto& dim = AddImage(backdrop, Art::White(), true);
-    dim.Color = Color::Black().WithAlpha(BackdropAlpha);
-    auto& frame = UiObject("Frame", *root, {0.f, 0.f}, {820.f, withItems ? 760.f : 640.f});
-    SlicedImage(frame, Art::Panel("parchment"));
+    auto [root, framePointer] = BuildDialogFrame(name, {820.f, withItems ? 760.f : 640.f});
+    auto& frame = *framePointer;
     Label(UiObject("Title", frame, {0.f, withItems ? 290.f : 230.f}, {740.f, 90.f}), title, 60.f, Ink);
 
     auto& dialog = root->AddComponent<Reward::GenericRewardDialogView>();
@@ -115,10 +107,6 @@ std::shared_ptr<GameObject> BuildRewardDialog(const std::string& name, const std
     Label(collect, "Collect", 52.f, White);
     dialog.CollectButton = &collect.AddComponent<Platform::Ui::Button>();
 
-    auto& animation = root->AddComponent<Dialogs::TweenDialogAnimationView>();
-    animation.BgImage = &dim;
-    animation.ScaleTransform = &frame.GetTransform();
-    animation.ScaleFrom = {0.85f, 0.85f, 1.f};
     return root;
 }
 

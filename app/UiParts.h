@@ -4,12 +4,21 @@
 #include "platform/anim/AnimatorController.h"
 #include "platform/anim/Skeleton.h"
 #include "platform/anim/SkeletonData.h"
+#include "platform/core/Subscription.h"
 #include "platform/engine/Canvas.h"
+#include "platform/engine/CanvasGroup.h"
+#include "platform/engine/Component.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/RectTransform.h"
 #include "platform/render/Image.h"
+#include "platform/engine/PerInstance.h"
+#include "platform/engine/Ref.h"
+#include "platform/render/PlaceholderArt.h"
 #include "platform/render/Text.h"
+#include "platform/ui/Button.h"
+#include "presentation/dialogs/DialogView.h"
+#include "presentation/dialogs/TweenDialogAnimationView.h"
 
 #include <cmath>
 #include <initializer_list>
@@ -135,5 +144,55 @@ PulseController(const std::string& name, std::initializer_list<std::pair<const c
     }
     return builder.Build();
 }
+
+struct DialogParts {
+    std::shared_ptr<Platform::Engine::GameObject> root;
+    Platform::Engine::GameObject* frame = nullptr;
+};
+
+// The screen behind a dialog is dimmed to this.
+inline constexpr float DialogBackdropAlpha = 0.5f;
+
+// What every dialog template has: a backdrop over the whole screen, which dims what is behind and takes
+// every touch meant for it, and the parchment frame of `frameSize` in front of it. Opening fades the
+// backdrop in and grows the frame; closing runs it backwards.
+inline DialogParts BuildDialogFrame(const std::string& name, Platform::Engine::Vector2 frameSize = {760.f, 560.f}) {
+    namespace Art = Platform::Render::PlaceholderArt;
+    using Platform::Engine::Color;
+    auto root = Platform::Engine::GameObject::CreateDetached<Platform::Engine::RectTransform>(name);
+    Stretch(*root);
+    root->AddComponent<Platform::Engine::CanvasGroup>();
+    auto& backdrop = Platform::Engine::GameObject::Create<Platform::Engine::RectTransform>("Backdrop", *root);
+    Stretch(backdrop);
+    auto& dim = AddImage(backdrop, Art::White(), true);
+    dim.Color = Color::Black().WithAlpha(DialogBackdropAlpha);
+    auto& frame = UiObject("Frame", *root, {0.f, 0.f}, frameSize);
+    SlicedImage(frame, Art::Panel("parchment"));
+    auto& animation = root->AddComponent<Quillmoor::Fablegrove::Dialogs::TweenDialogAnimationView>();
+    animation.BgImage = &dim;
+    animation.ScaleTransform = &frame.GetTransform();
+    animation.ScaleFrom = {0.85f, 0.85f, 1.f};
+    return {std::move(root), &frame};
+}
+
+// Closes the dialog it belongs to when its button is clicked.
+class CloseDialogButton final : public Platform::Engine::ComponentT<CloseDialogButton> {
+public:
+    Platform::Engine::Ref<Quillmoor::Fablegrove::Dialogs::DialogView> Dialog;
+
+protected:
+    void Awake() override {
+        if (auto* button = GetComponent<Platform::Ui::Button>()) {
+            _click = button->OnClick.Subscribe([this] {
+                if (Dialog) {
+                    Dialog->Close();
+                }
+            });
+        }
+    }
+
+private:
+    Platform::Engine::PerInstance<Platform::Core::Subscription> _click;
+};
 
 } // namespace Fablegrove::App

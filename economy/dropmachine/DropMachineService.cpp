@@ -20,7 +20,7 @@
 namespace Quillmoor::Fablegrove::DropMachine {
 
 using Analytics::AnalyticsProperties;
-using Analytics::AnalyticsTools;
+namespace AnalyticsTools = Analytics::AnalyticsTools;
 using Analytics::AnalyticsValue;
 using Balance::CurrencyType;
 using Platform::Tasks::CancellationToken;

@@ -19,7 +19,7 @@
 namespace Quillmoor::Fablegrove::Merge {
 
 using Analytics::AnalyticsProperties;
-using Analytics::AnalyticsTools;
+namespace AnalyticsTools = Analytics::AnalyticsTools;
 using Analytics::AnalyticsValue;
 using FieldKeeper::DropVariantList;
 using Platform::Core::DateTime;

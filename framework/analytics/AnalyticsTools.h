@@ -4,65 +4,65 @@
 #include "framework/balance/CurrencyType.h"
 #include "framework/balance/ICurrencyValue.h"
 
-#include <algorithm>
+#include <concepts>
 #include <cstdint>
-#include <limits>
+#include <ranges>
 #include <set>
 #include <string>
+#include <string_view>
 
-namespace Quillmoor::Fablegrove::Analytics {
+// Builders of event properties: currencies, lists and maps written the same way by every feature. A spent
+// or granted currency is its balance key without a value (the analytics core fills in the live balance
+// when the event goes out) and a signed delta. The builders of the economy's records (rewards, products,
+// board items, quests) extend this namespace in economy/analytics/AnalyticsTools.h.
+namespace Quillmoor::Fablegrove::Analytics::AnalyticsTools {
 
-// Builders of event properties.
-class AnalyticsTools {
-public:
-    // A new map with every entry, in order, whose key is not in `toFilter`.
-    static AnalyticsProperties FilterProperties(const AnalyticsProperties& properties,
-                                                const std::set<std::string>& toFilter) {
-        AnalyticsProperties filtered;
-        for (const auto& [key, value] : properties) {
-            if (!toFilter.contains(key)) {
-                filtered[key] = value;
-            }
-        }
-        return filtered;
+// The key followed by its index: ("Item", 2) gives "Item2". Indexes start at 1.
+std::string FormatProperty(std::string_view key, std::int64_t index);
+
+// Calls `addAction(properties, element, index)` for every element, with the index from 1 in order.
+template <std::ranges::input_range R, class F>
+requires std::invocable<F&, AnalyticsProperties&, std::ranges::range_reference_t<const R>, std::int32_t>
+void AddToAnalytics(AnalyticsProperties& properties, const R& values, F addAction) {
+    std::int32_t index = 1;
+    for (auto&& value : values) {
+        addAction(properties, value, index++);
     }
+}
 
-    // A grant of a currency: its key without a value (the event carries the balance after it) and its delta
-    // key ("EnergyDelta", ...) with the amount. Nothing for no value, an amount of 0 or a type outside the
-    // five currencies.
-    static void AddToAnalyticsAsGranted(AnalyticsProperties& properties, const Balance::ICurrencyValue* currencyValue) {
-        if (currencyValue) {
-            AddCurrency(properties, currencyValue->Type(), currencyValue->Value());
-        }
-    }
-    // A price paid: as a grant of the negated amount.
-    static void AddToAnalyticsAsPaid(AnalyticsProperties& properties, const Balance::ICurrencyValue* currencyValue) {
-        if (currencyValue) {
-            const auto value = currencyValue->Value();
-            AddCurrency(properties, currencyValue->Type(),
-                        value == std::numeric_limits<std::int64_t>::min() ? std::numeric_limits<std::int64_t>::max()
-                                                                           : -value);
-        }
-    }
+// key1, key2, ... = the elements in order.
+template <std::ranges::input_range R>
+requires(!std::same_as<R, AnalyticsProperties> &&
+         std::constructible_from<AnalyticsValue, std::ranges::range_reference_t<const R>>)
+void AddToAnalytics(AnalyticsProperties& properties, std::string_view key, const R& values) {
+    AddToAnalytics(properties, values, [key](AnalyticsProperties& to, const auto& value, std::int32_t index) {
+        to.insert_or_assign(FormatProperty(key, index), AnalyticsValue(value));
+    });
+}
 
-    // A key numbered from 1 for lists of things in one event: "Item" and 1 give "Item1".
-    static std::string FormatProperty(std::string key, std::int32_t number) {
-        key += std::to_string(number);
-        return key;
-    }
+// Copies every entry of `fromProperties` whose key starts with the prefix, replacing equal keys; nothing
+// for an empty prefix.
+void AddToAnalytics(AnalyticsProperties& toProperties, std::string_view keyStartsWith,
+                    const AnalyticsProperties& fromProperties);
+// Removes every entry whose key starts with the prefix ("Item" takes Item1 and ItemCount alike).
+void RemoveFromAnalytics(AnalyticsProperties& properties, std::string_view keyStartsWith);
 
-private:
-    static void AddCurrency(AnalyticsProperties& properties, Balance::CurrencyType type, std::int64_t delta) {
-        if (delta == 0 ||
-            std::find(Balance::CurrencyTypes.begin(), Balance::CurrencyTypes.end(), type) == Balance::CurrencyTypes.end()) {
-            return;
-        }
-        const auto key = Balance::ToString(type);
-        properties.insert_or_assign(key, AnalyticsValue());
-        std::string deltaKey = key;
-        deltaKey += "Delta";
-        properties.insert_or_assign(deltaKey, AnalyticsValue(delta));
-    }
-};
+// The balance key of a currency ("Energy"); an out-of-range error for a value that names none.
+const char* GetDataKey(Balance::CurrencyType currencyType);
+// The delta key of a currency ("EnergyDelta"); an out-of-range error for a value that names none.
+const char* GetDeltaKey(Balance::CurrencyType currencyType);
 
-} // namespace Quillmoor::Fablegrove::Analytics
+// The amount as spent: its balance key without a value and the delta key = -value, replacing an earlier
+// delta. Nothing for no amount, an amount of 0 or a type that names no currency.
+void AddToAnalyticsAsPaid(AnalyticsProperties& properties, const Balance::ICurrencyValue* currencyValue);
+// The same as granted: the delta key = +value.
+void AddToAnalyticsAsGranted(AnalyticsProperties& properties, const Balance::ICurrencyValue* currencyValue);
+
+// Adds `value` to the delta already under the currency's delta key (when it holds an integer) and sets
+// the balance key without a value; nothing for 0 or a type that names no currency.
+void AddDeltaToAnalytics(AnalyticsProperties& properties, Balance::CurrencyType currencyType, std::int64_t value);
+
+// A new map with every entry, in order, whose key is not in `toFilter`.
+AnalyticsProperties FilterProperties(const AnalyticsProperties& properties, const std::set<std::string>& toFilter);
+
+} // namespace Quillmoor::Fablegrove::Analytics::AnalyticsTools

@@ -4,6 +4,8 @@
 #include "builder/builder/BuilderService.h"
 #include "economy/hud/HudService.h"
 #include "economy/inventory/InventoryService.h"
+#include "economy/purchase/PurchaseService.h"
+#include "economy/store/StoreService.h"
 #include "flow/localnotification/LocalNotificationService.h"
 #include "flow/swrve/SwrveService.h"
 #include "flow/user/IUserModel.h"

@@ -3,6 +3,8 @@
 #include "builder/builder/BuilderService.h"
 #include "economy/hud/HudService.h"
 #include "economy/inventory/InventoryService.h"
+#include "economy/purchase/PurchaseService.h"
+#include "economy/store/StoreService.h"
 #include "flow/localnotification/LocalNotificationService.h"
 #include "flow/swrve/SwrveService.h"
 #include "flow/user/IUserModel.h"
@@ -35,12 +37,15 @@ LoadingStateService::LoadingStateService(Config config, std::shared_ptr<Books::I
                                              localNotificationService,
                                          std::shared_ptr<Swrve::SwrveService> swrveService,
                                          std::shared_ptr<User::IUserModel> userModel,
-                                         std::shared_ptr<User::UserService> userService)
+                                         std::shared_ptr<User::UserService> userService,
+                                         std::shared_ptr<Purchase::PurchaseService> purchaseService,
+                                         std::shared_ptr<Store::StoreService> storeService)
     : _log(LogManager::GetLogger(LogChannels::Loading)), _config(std::move(config)),
       _bookService(std::move(bookService)), _builderService(std::move(builderService)),
       _hudService(std::move(hudService)), _inventoryService(std::move(inventoryService)),
       _localNotificationService(std::move(localNotificationService)), _swrveService(std::move(swrveService)),
-      _userModel(std::move(userModel)), _userService(std::move(userService)) {}
+      _userModel(std::move(userModel)), _userService(std::move(userService)),
+      _purchaseService(std::move(purchaseService)), _storeService(std::move(storeService)) {}
 
 void LoadingStateService::Initialize() {
     AStateService::Initialize();
@@ -77,8 +82,7 @@ std::vector<LoadingStateService::LoadingTask> LoadingStateService::ModuleLoads()
         {"Load local notifications", 1, [this] { return _localNotificationService->GetDataAsync(); }},
         {"Load builder", 1, [this] { return _builderService->PreloadCurrentLocationAssetAsync(CancelWithService()); }},
         {"Load book", 1, [this] { return _bookService->PreloadBookAssetAsync(CancelWithService()); }},
-        // PurchaseService.InitializeAsync(CancelWithService()), then StoreService.GetDataAsync started, not awaited
-        {"Load store", 2, notYetInTheGame},
+        {"Load store", 2, [this] { return Scope().Start(&LoadingStateService::LoadStoreAsync, this); }},
         {"Identify swrve", 1, [this] { return _swrveService->IdentifyAsync(CancelWithService()); }},
         {"Load user profile", 1, [this] { return _userService->GetDataAsync(); }},
         {"Load inventory", 1, [this] { return _inventoryService->GetDataAsync(CancelWithService()); }},
@@ -90,6 +94,12 @@ std::vector<LoadingStateService::LoadingTask> LoadingStateService::ModuleLoads()
                          }});
     }
     return loads;
+}
+
+Task<> LoadingStateService::LoadStoreAsync() {
+    auto catalogue = _purchaseService->InitializeAsync(CancelWithService());
+    co_await Outcome(catalogue);
+    _storeService->GetDataAsync(CancelWithService()).Forget(_log);
 }
 
 Task<> LoadingStateService::OnLoadingEntryAsync() {

@@ -28,6 +28,12 @@ class InventoryService;
 namespace Quillmoor::Fablegrove::LocalNotification {
 class LocalNotificationService;
 }
+namespace Quillmoor::Fablegrove::Purchase {
+class PurchaseService;
+}
+namespace Quillmoor::Fablegrove::Store {
+class StoreService;
+}
 namespace Quillmoor::Fablegrove::Swrve {
 class SwrveService;
 }
@@ -60,7 +66,8 @@ public:
     using Inject = Platform::Di::Types<Platform::Di::Arg<Config>, Books::IBookService, Builder::BuilderService,
                                        Hud::HudService, Inventory::InventoryService,
                                        LocalNotification::LocalNotificationService, Swrve::SwrveService,
-                                       User::IUserModel, User::UserService>;
+                                       User::IUserModel, User::UserService, Purchase::PurchaseService,
+                                       Store::StoreService>;
 
     static constexpr const char* PreloadAssetTag = "Preload asset ";
 
@@ -70,7 +77,9 @@ public:
                         std::shared_ptr<Inventory::InventoryService> inventoryService,
                         std::shared_ptr<LocalNotification::LocalNotificationService> localNotificationService,
                         std::shared_ptr<Swrve::SwrveService> swrveService, std::shared_ptr<User::IUserModel> userModel,
-                        std::shared_ptr<User::UserService> userService);
+                        std::shared_ptr<User::UserService> userService,
+                        std::shared_ptr<Purchase::PurchaseService> purchaseService,
+                        std::shared_ptr<Store::StoreService> storeService);
 
     void Initialize() override;
 
@@ -96,6 +105,8 @@ private:
     Platform::Tasks::Task<> ExecuteAsync(LoadingTask load);
     Platform::Tasks::Task<> PreloadAssetAsync(std::string address);
     Platform::Tasks::Task<> LoadHudAsync();
+    // The catalogue, then the store's layout started and not awaited (its failure is the store's own).
+    Platform::Tasks::Task<> LoadStoreAsync();
     void OnLoadFinished(std::int32_t weight);
     void ReleaseTopHud();
 
@@ -109,6 +120,8 @@ private:
     std::shared_ptr<Swrve::SwrveService> _swrveService;
     std::shared_ptr<User::IUserModel> _userModel;
     std::shared_ptr<User::UserService> _userService;
+    std::shared_ptr<Purchase::PurchaseService> _purchaseService;
+    std::shared_ptr<Store::StoreService> _storeService;
     std::int32_t _maxProgress = 0;
     float _progress = 0.f;
     Platform::Core::Subscription _entrySubscription;

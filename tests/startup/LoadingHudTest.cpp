@@ -6,7 +6,7 @@
 #include "startup/loading/LoadingStateService.h"
 #include "tests/economy/hud/HudTestSupport.h"
 #include "tests/framework/fakes/FakeAnalyticsService.h"
-#include "tests/startup/RecordingLoadingScreen.h"
+#include "tests/presentation/loadingscreen/RecordingLoadingScreen.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -36,7 +36,7 @@ protected:
         orchestration->AService::Inject(analytics);
         orchestration->Initialize();
         loading = std::make_shared<LoadingStateService>(LoadingStateService::Config{}, nullptr, nullptr, hud, nullptr,
-                                                        nullptr, nullptr, nullptr, nullptr);
+                                                        nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
         loading->AService::Inject(analytics);
         loading->Init(screen, orchestration);
         loading->Initialize();

@@ -392,5 +392,28 @@ TEST(ServerGameAssetsTest, TheGamesOwnDataFilesServeALogInAndAStore) {
     }
 }
 
+TEST(ServerStoreDataTest, AStoreLayoutThatBreaksItsFormStopsTheServerWithTheReason) {
+    struct Case {
+        const char* text;
+        const char* reason;
+    };
+    const std::vector<Case> cases = {
+        {R"({"items":[{"productId":"nowhere","category":"energy","title":"x","iconAsset":"x","priority":0}],)"
+         R"("categories":[]})",
+         "the entry of \"nowhere\" names no product of the catalogue"},
+        {R"({"items":[{"productId":"energy_pack","category":"stars","title":"x","iconAsset":"x","priority":0}],)"
+         R"("categories":[]})",
+         "\"category\" must be the category energy or hard"},
+        {R"({"items":[],"categories":[{"type":1,"name":"Gems"}]})", "\"priority\""},
+    };
+    for (const auto& c : cases) {
+        CustomAssets assets("config/store.json", c.text);
+        const auto [code, output] = LocalServerProcess::RunToEnd(
+            {"--port", "0", "--data-dir", (assets.Path() / "data").string(), "--assets", assets.Path().string()});
+        EXPECT_EQ(code, 2) << output;
+        EXPECT_NE(output.find(c.reason), std::string::npos) << output;
+    }
+}
+
 } // namespace
 } // namespace Fablegrove::LocalServer::Testing

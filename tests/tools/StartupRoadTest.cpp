@@ -14,6 +14,9 @@
 #include "economy/reward/GenericRewardDialogView.h"
 #include "economy/panels/DustPanelView.h"
 #include "economy/panels/StarPanelView.h"
+#include "economy/balance/BalanceService.h"
+#include "economy/purchase/PurchaseService.h"
+#include "economy/store/StoreDialogView.h"
 #include "flow/environment/EnvironmentConfig.h"
 #include "flow/localnotification/LocalNotificationModel.h"
 #include "flow/network/ApiRequestService.h"
@@ -28,8 +31,12 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/json/EnumNames.h"
+#include "platform/engine/Screen.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/render/SdlRenderer.h"
 #include "platform/render/Text.h"
 #include "platform/ui/Button.h"
+#include "platform/render/TextureFiles.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Toggle.h"
 #include "platform/net/Reachability.h"
@@ -43,7 +50,9 @@
 #include "tests/support/TempDataFolder.h"
 #include "tests/tools/LocalServerProcess.h"
 
+#include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -144,13 +153,15 @@ protected:
 };
 
 // The requests the server saw, as "METHOD /path STATUS".
-Strings Requests(const LocalServerProcess& server) {
+// The requests in the order the server answered them; the store's ("/purchases/...", sent beside the other
+// loads and so in no fixed order among them) only when asked for.
+Strings Requests(const LocalServerProcess& server, bool withStore = false) {
     Strings requests;
     std::istringstream lines(server.Output());
     const std::regex request(R"(Z (GET|POST|PUT|PATCH|DELETE) (/\S*) (\d{3}) )");
     for (std::string line; std::getline(lines, line);) {
         std::smatch match;
-        if (std::regex_search(line, match, request)) {
+        if (std::regex_search(line, match, request) && (withStore || !match[2].str().starts_with("/purchases"))) {
             requests.push_back(match[1].str() + " " + match[2].str() + " " + match[3].str());
         }
     }
@@ -222,6 +233,15 @@ TEST_F(AgainstLocalServer, TheGameLogsInLoadsAndOpensTheHomeScreen) {
 
     EXPECT_EQ(states, (Strings{"LogIn", "Loading", "Meta", "Builder"}));
     EXPECT_EQ(Requests(*server), (Strings{"POST /login 200", "GET /inventory 200"}));
+    // The store's load: the catalogue, then the store's layout.
+    Strings store;
+    for (const auto& request : Requests(*server, true)) {
+        if (request.starts_with("GET /purchases")) {
+            store.push_back(request);
+        }
+    }
+    EXPECT_EQ(store, (Strings{"GET /purchases/products 200", "GET /purchases/configs 200"}));
+    EXPECT_EQ(Project().Resolve<Purchase::PurchaseService>()->Status(), Purchase::PurchaseServiceStatus::Ready);
     EXPECT_EQ(RoadEvents(), (Strings{"SessionStart", "User", "AppLoading", "AppLoaded"}));
     EXPECT_TRUE(dialogs.empty());
 
@@ -311,6 +331,63 @@ TEST_F(AgainstLocalServer, ARefusedTokenDuringTheLoadingIsRefreshedOnceAndTheLoa
     EXPECT_TRUE(dialogs.empty());
 }
 
+// The player runs short of Hard on the home screen: the store opens on its categories, drawn by the software
+// renderer into test-output/store-from-shortage.png, and an entry bought for game currency reaches the server.
+TEST_F(AgainstLocalServer, AShortageOpensTheStoreAndAnEntryIsBoughtFromTheServer) {
+    auto renderer = Platform::Render::SdlRenderer::Offscreen(Platform::Engine::Screen::Width(),
+                                                            Platform::Engine::Screen::Height());
+    std::unique_ptr<Platform::Render::RenderSystem> rendering;
+    if (renderer) {
+        rendering = std::make_unique<Platform::Render::RenderSystem>(*renderer);
+    }
+    Start();
+    ASSERT_TRUE(ReachHome()) << server->Output();
+    auto balance = Project().Resolve<Balance::BalanceService>();
+    auto model = Project().Resolve<Balance::BalanceModel>();
+    ASSERT_EQ(model->GetCurrencyValue(Balance::CurrencyType::Hard), 25);
+
+    // The store stays open here: frames run without closing dialogs.
+    const auto runFrames = [this](int frames) {
+        for (int i = 0; i < frames; ++i) {
+            Step(1.0 / 60.0);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    };
+    EXPECT_FALSE(balance->ValidateEnoughCurrency(Balance::CurrencyType::Hard, 1000));
+    runFrames(90);
+    auto* store = Platform::Engine::FindObjectOfType<Store::StoreDialogView>();
+    ASSERT_NE(store, nullptr);
+    Strings shown;
+    for (const auto& category : store->CategoryViews) {
+        if (category->GetGameObject().ActiveSelf()) {
+            std::string line = category->TextName->Value + ":";
+            for (const auto& item : category->ItemViews) {
+                if (item->GetGameObject().ActiveSelf()) {
+                    line += " " + item->TextTitle->Value;
+                    line += item->TextReal->GetGameObject().ActiveSelf() ? " (" + item->TextReal->Value + ")" : "";
+                }
+            }
+            shown.push_back(line);
+        }
+    }
+    EXPECT_EQ(shown, (Strings{"Energy: Energy Lots of energy", "Gems: Gems for tokens Pile of gems (0.99)"}));
+    EXPECT_EQ(store->CategoryIndex(), 1) << "opened on the Hard category";
+    if (renderer) {
+        std::filesystem::create_directories(FG_TEST_OUTPUT_DIR);
+        EXPECT_TRUE(Platform::Render::SaveScreenshotPng(*renderer, FG_TEST_OUTPUT_DIR "/store-from-shortage.png"));
+    }
+
+    // 10 Hard for 50 Energy, with the reward's dialog on top of the store.
+    store->CategoryViews[0]->ItemViews[0]->OnButtonClick();
+    for (int i = 0; i < 600 && model->GetCurrencyValue(Balance::CurrencyType::Hard) == 25; ++i) {
+        runFrames(1);
+    }
+    EXPECT_EQ(model->GetCurrencyValue(Balance::CurrencyType::Hard), 15);
+    EXPECT_EQ(model->GetCurrencyValue(Balance::CurrencyType::Energy), 150);
+    const auto requests = Requests(*server, true);
+    EXPECT_NE(std::find(requests.begin(), requests.end(), "PATCH /purchases 200"), requests.end()) << server->Output();
+}
+
 // A load ends in a refresh that keeps failing: the loading reports it, the game restarts once, the player closes the
 // restart dialog, and the second road logs in again and reaches the home screen without a second session.
 TEST_F(AgainstLocalServer, ALoadThatFailsRestartsTheGameOnceAndTheNextRoadReachesHome) {
@@ -356,6 +433,8 @@ protected:
     void Serve(nlohmann::json reply) {
         server.Script("/login", {{200, reply.dump()}});
         server.Script("/inventory", {{200, R"({"items": []})"}});
+        server.Script("/purchases/products", {{200, "[]"}});
+        server.Script("/purchases/configs", {{200, R"({"items": [], "categories": []})"}});
         Start(server.Url("/"));
     }
 

@@ -67,6 +67,48 @@ Product ReadProduct(const Json& json) {
     return product;
 }
 
+// A store category as "energy" or "hard" (any case) or its number, 0 or 1.
+void RequireStoreCategory(const Json& object, const std::string& name) {
+    const auto found = object.find(name);
+    if (found != object.end() && found->is_number_integer()) {
+        const auto number = found->get<std::int64_t>();
+        if (number == 0 || number == 1) {
+            return;
+        }
+    } else if (found != object.end() && found->is_string()) {
+        auto text = found->get<std::string>();
+        for (auto& c : text) {
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        }
+        if (text == "energy" || text == "hard") {
+            return;
+        }
+    }
+    throw BadRequest("\"" + name + "\" must be the category energy or hard");
+}
+
+// The store's layout: entries {"productId", "category", "title", "iconAsset", "priority"} of products the
+// catalogue has, and categories {"type", "name", "priority"}.
+void CheckStore(const Json& store, const std::map<std::string, Product>& products) {
+    for (const auto& item : store.at("items")) {
+        RequireObject(item, "a store entry");
+        const auto productId = RequireText(item, "productId");
+        if (!products.contains(productId)) {
+            throw BadRequest("the entry of \"" + productId + "\" names no product of the catalogue");
+        }
+        RequireStoreCategory(item, "category");
+        RequireText(item, "title");
+        RequireText(item, "iconAsset");
+        RequireInteger(item, "priority");
+    }
+    for (const auto& category : store.at("categories")) {
+        RequireObject(category, "a store category");
+        RequireStoreCategory(category, "type");
+        RequireText(category, "name");
+        RequireInteger(category, "priority");
+    }
+}
+
 // config/products.json: the list of Product; config/store.json: the StoreConfig {"items", "categories"}.
 Catalogue LoadCatalogue(const World& world) {
     Catalogue catalogue;
@@ -91,6 +133,11 @@ Catalogue LoadCatalogue(const World& world) {
     if (!catalogue.store.is_object() || !catalogue.store.value("items", Json()).is_array() ||
         !catalogue.store.value("categories", Json()).is_array()) {
         throw DataError(storeFile.string() + ": must hold an object with the lists \"items\" and \"categories\"");
+    }
+    try {
+        CheckStore(catalogue.store, catalogue.byId);
+    } catch (const RequestError& e) {
+        throw DataError(storeFile.string() + ": " + e.what());
     }
     return catalogue;
 }
