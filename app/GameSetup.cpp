@@ -1,5 +1,6 @@
 #include "app/GameSetup.h"
 
+#include "app/HubSetup.h"
 #include "app/HudSetup.h"
 #include "app/PanelSetup.h"
 #include "app/RewardSetup.h"
@@ -104,27 +105,6 @@ using namespace Platform::Engine;
 namespace Art = Platform::Render::PlaceholderArt;
 
 namespace {
-
-// The screen behind a dialog is dimmed to this.
-constexpr float BackdropAlpha = 0.5f;
-
-struct TextButtonParts {
-    GameObject& object;
-    Platform::Render::Text& label;
-};
-
-// A sliced button with a white label; `onClick`, when given, is what a click does for the button's life.
-TextButtonParts TextButton(GameObject& parent, const std::string& name, Vector2 position, Vector2 size,
-                           const std::string& color, const std::string& text, float fontSize = 48.f,
-                           std::function<void()> onClick = {}) {
-    auto& object = UiObject(name, parent, position, size);
-    SlicedImage(object, Art::Button(color));
-    auto& button = object.AddComponent<Platform::Ui::Button>();
-    if (onClick) {
-        button.OnClick.Subscribe(std::move(onClick)).Detach();
-    }
-    return {object, Label(object, text, fontSize, Color(1.f, 1.f, 1.f))};
-}
 
 // The settings screen the debug panel opens over whatever is shown (the lobby shows its own in its state).
 constexpr const char* SettingsOverlayAddress = "SettingsScreen";
@@ -236,13 +216,12 @@ private:
     std::shared_ptr<Dialogs::IDialogService> _dialogs;
 };
 
-// Opens a mini-game's scene by itself, with the stand-alone game container, until the games hub launches
-// the games.
+// Opens a mini-game's scene by itself, with the stand-alone game container, outside the hub.
 class GameScenesDebugger final : public ComponentT<GameScenesDebugger, DebugTools::AMonoDebugger> {
 public:
     std::string OptionCategory() const override { return "Games"; }
 
-    void Potions() { SceneManager::LoadScene(PotionsScene); }
+    void Potions() { SceneManager::LoadScene(PotionsStandAloneScene); }
 
 protected:
     void Start() override {
@@ -250,36 +229,6 @@ protected:
         FG_DEBUG_ACTION(&GameScenesDebugger::Potions);
     }
 };
-
-// What every dialog template has: a backdrop over the whole screen, which dims what is behind and takes
-// every touch meant for it, and the panel in front of it. Opening fades the backdrop in and grows the
-// panel; closing runs it backwards.
-struct DialogParts {
-    std::shared_ptr<GameObject> root;
-    GameObject* frame = nullptr;
-};
-
-DialogParts BuildDialogFrame(const std::string& name) {
-    auto root = GameObject::CreateDetached<RectTransform>(name);
-    Stretch(*root);
-    root->AddComponent<CanvasGroup>();
-    auto& backdrop = GameObject::Create<RectTransform>("Backdrop", *root);
-    Stretch(backdrop);
-    auto& dim = backdrop.AddComponent<Platform::Render::Image>();
-    dim.Sprite = Art::White();
-    dim.Color = Color::Black().WithAlpha(BackdropAlpha);
-    auto& frame = UiObject("Frame", *root, {0.f, 0.f}, {760.f, 560.f});
-    SlicedImage(frame, Art::Panel("parchment"));
-    auto& animation = root->AddComponent<Dialogs::TweenDialogAnimationView>();
-    animation.BgImage = &dim;
-    animation.ScaleTransform = &frame.GetTransform();
-    animation.ScaleFrom = {0.85f, 0.85f, 1.f};
-    return {std::move(root), &frame};
-}
-
-const Color DialogTitleColor = Color::FromBytes(70, 44, 24);
-const Color DialogTextColor = Color::FromBytes(60, 60, 60);
-
 
 // A text dialog, shown through a TView: a title, a message and a close button.
 template <class TView>
@@ -580,6 +529,7 @@ std::shared_ptr<GameObject> BuildProjectContext() {
     debug.AddComponent<GameScenesDebugger>();
     AddPanelsToProjectContext(*root);
     AddRewardsToProjectContext(*root, debug);
+    AddHubToProjectContext(*root, debug);
     return root;
 }
 
@@ -781,6 +731,7 @@ void RegisterTemplatesAndScenes() {
     RegisterArt();
     RegisterHudTemplates();
     RegisterRewardTemplates();
+    RegisterHubTemplates();
     Templates::Register("InfoDialog", [] { return BuildTextDialog<Dialogs::DialogView>("InfoDialog"); });
     Templates::Register(Balance::NotEnoughCurrencyDialogView::DialogAddress, [] {
         auto root = BuildTextDialog<Balance::NotEnoughCurrencyDialogView>("NotEnoughCurrencyDialog");
@@ -817,7 +768,18 @@ void RegisterTemplatesAndScenes() {
              AddLobbyPanels(*root);
              return root;
          }},
-        {GameScreenAddress, [] { return BuildLobbyScreen("GameScreen", "Mini-games", {{"Back", &Proxy::PlayBuilder}}); }},
+        {GameScreenAddress,
+         [] {
+             // The selection screen, whose way back is the lobby's.
+             auto root = BuildGameSelectionScreen();
+             auto& proxy = root->AddComponent<Orchestration::TriggerStateProxy>();
+             if (auto* back = root->GetTransform().Find("Panel/Back")) {
+                 auto& click = back->GetGameObject().AddComponent<LobbyButton>();
+                 click.Proxy = &proxy;
+                 click.Action = &Proxy::PlayBuilder;
+             }
+             return root;
+         }},
         {SettingsScreenAddress,
          [] {
              // The settings screen in the lobby's own state, with the way back to the home screen.

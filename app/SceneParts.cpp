@@ -2,17 +2,27 @@
 
 #include "platform/engine/Camera.h"
 #include "platform/engine/Canvas.h"
+#include "platform/engine/CanvasGroup.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/RectTransform.h"
 #include "platform/render/Image.h"
+#include "platform/render/PlaceholderArt.h"
 #include "platform/render/Text.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/GraphicRaycaster.h"
 #include "platform/ui/Physics2DRaycaster.h"
+#include "presentation/dialogs/TweenDialogAnimationView.h"
 
 namespace Fablegrove::App {
 
 using namespace Platform::Engine;
+namespace Art = Platform::Render::PlaceholderArt;
+
+namespace {
+// The screen behind a dialog is dimmed to this.
+constexpr float BackdropAlpha = 0.5f;
+} // namespace
 
 GameObject& BuildStage(Color background, bool worldTaps) {
     auto& cameraObject = GameObject::Create("Main Camera");
@@ -31,6 +41,36 @@ GameObject& BuildStage(Color background, bool worldTaps) {
     canvasObject.AddComponent<Canvas>();
     canvasObject.AddComponent<Platform::Ui::GraphicRaycaster>();
     return canvasObject;
+}
+
+TextButtonParts TextButton(GameObject& parent, const std::string& name, Vector2 position, Vector2 size,
+                           const std::string& color, const std::string& text, float fontSize,
+                           std::function<void()> onClick) {
+    auto& object = UiObject(name, parent, position, size);
+    SlicedImage(object, Art::Button(color));
+    auto& button = object.AddComponent<Platform::Ui::Button>();
+    if (onClick) {
+        button.OnClick.Subscribe(std::move(onClick)).Detach();
+    }
+    return {object, Label(object, text, fontSize, Color(1.f, 1.f, 1.f))};
+}
+
+DialogParts BuildDialogFrame(const std::string& name, Vector2 frameSize) {
+    auto root = GameObject::CreateDetached<RectTransform>(name);
+    Stretch(*root);
+    root->AddComponent<CanvasGroup>();
+    auto& backdrop = GameObject::Create<RectTransform>("Backdrop", *root);
+    Stretch(backdrop);
+    auto& dim = backdrop.AddComponent<Platform::Render::Image>();
+    dim.Sprite = Art::White();
+    dim.Color = Color::Black().WithAlpha(BackdropAlpha);
+    auto& frame = UiObject("Frame", *root, {0.f, 0.f}, frameSize);
+    SlicedImage(frame, Art::Panel("parchment"));
+    auto& animation = root->AddComponent<Quillmoor::Fablegrove::Dialogs::TweenDialogAnimationView>();
+    animation.BgImage = &dim;
+    animation.ScaleTransform = &frame.GetTransform();
+    animation.ScaleFrom = {0.85f, 0.85f, 1.f};
+    return {std::move(root), &frame};
 }
 
 } // namespace Fablegrove::App

@@ -4,6 +4,14 @@
 #include "app/UiParts.h"
 #include "platform/engine/Math.h"
 
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace Platform::Render {
+class Text;
+}
+
 namespace Fablegrove::App {
 
 // The pieces the game's screens are built from, beyond the template helpers.
@@ -13,5 +21,29 @@ Platform::Engine::GameObject& BuildStage(Platform::Engine::Color background, boo
 
 // How far the rim of the panel art reaches in; what sits inside a panel keeps clear of it.
 inline constexpr float PanelRim = 12.f;
+
+// The texts of dialogs: titles, and messages.
+inline const Platform::Engine::Color DialogTitleColor = Platform::Engine::Color::FromBytes(70, 44, 24);
+inline const Platform::Engine::Color DialogTextColor = Platform::Engine::Color::FromBytes(60, 60, 60);
+
+struct TextButtonParts {
+    Platform::Engine::GameObject& object;
+    Platform::Render::Text& label;
+};
+
+// A sliced button with a white label; `onClick`, when given, is what a click does for the button's life.
+TextButtonParts TextButton(Platform::Engine::GameObject& parent, const std::string& name,
+                           Platform::Engine::Vector2 position, Platform::Engine::Vector2 size, const std::string& color,
+                           const std::string& text, float fontSize = 48.f, std::function<void()> onClick = {});
+
+// What every dialog template has: a backdrop over the whole screen, which dims what is behind and takes
+// every touch meant for it, and the panel in front of it (`frameSize`). Opening fades the backdrop in and
+// grows the panel; closing runs it backwards.
+struct DialogParts {
+    std::shared_ptr<Platform::Engine::GameObject> root;
+    Platform::Engine::GameObject* frame = nullptr;
+};
+DialogParts BuildDialogFrame(const std::string& name,
+                             Platform::Engine::Vector2 frameSize = Platform::Engine::Vector2{760.f, 560.f});
 
 } // namespace Fablegrove::App

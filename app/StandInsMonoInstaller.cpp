@@ -3,6 +3,7 @@
 #include "board/merge/MergeModel.h"
 #include "board/merge/MergeServiceHolder.h"
 #include "board/scenario/ScenarioServiceHolder.h"
+#include "economy/games/GameScenarioHolder.h"
 #include "economy/inventory/InventoryScenarioHolder.h"
 #include "framework/analytics/IAnalyticsService.h"
 #include "platform/di/DiContainer.h"
@@ -19,6 +20,7 @@ void StandInsMonoInstaller::InstallProductionBindings() {
     Container().BindInterfacesAndSelfTo<Merge::MergeServiceHolder>().AsSingle();
     Container().BindInterfacesAndSelfTo<Scenario::ScenarioServiceHolder>().AsSingle();
     Container().BindInterfacesAndSelfTo<Inventory::InventoryScenarioHolder>().AsSingle();
+    Container().BindInterfacesAndSelfTo<Games::GameScenarioHolder>().AsSingle();
     Container().BindInterfacesAndSelfTo<Books::BookServiceHolder>().AsSingle();
 }
 

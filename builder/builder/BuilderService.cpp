@@ -1,6 +1,6 @@
 #include "builder/builder/BuilderService.h"
 
-#include "economy/balance/CurrencyArithmetic.h"
+#include "economy/reward/RewardAnalytics.h"
 #include "framework/balance/CurrencyType.h"
 #include "framework/analytics/AnalyticsDataKeys.h"
 #include "framework/analytics/AnalyticsEventNames.h"
@@ -39,21 +39,6 @@ struct BlockStatistic {
 
     FG_JSON_FIELDS(BlockStatistic, FG_FIELD(Id), FG_FIELD(IsCompleted), FG_FIELD(BuildPrice))
 };
-
-// A price as spent: the currency's key without a value (the event then carries the balance after the
-// purchase) and its delta key with the amount taken.
-void AddToAnalyticsAsPaid(AnalyticsProperties& properties, const Balance::ICurrencyValue& price) {
-    const auto type = price.Type();
-    if (price.Value() == 0 ||
-        std::find(Balance::CurrencyTypes.begin(), Balance::CurrencyTypes.end(), type) == Balance::CurrencyTypes.end()) {
-        return;
-    }
-    const auto key = Balance::ToString(type);
-    properties.insert_or_assign(key, AnalyticsValue());
-    std::string deltaKey = key;
-    deltaKey += "Delta";
-    properties.insert_or_assign(deltaKey, AnalyticsValue(Balance::CurrencyArithmetic::Negate(price.Value())));
-}
 
 AnalyticsValue BlocksStatistic(const IMilestone& milestone) {
     std::vector<BlockStatistic> blocks;
@@ -121,7 +106,7 @@ Task<> BuilderService::CompleteBlockCoreAsync(std::string locationId, std::strin
     if (_model->TryGetLocation(locationId, location) && location->TryGetMilestone(milestoneId, milestone)) {
         std::shared_ptr<Block> block;
         if (milestone->TryGetBlock(blockId, block)) {
-            AddToAnalyticsAsPaid(properties, block->BuildPrice());
+            Reward::RewardAnalytics::AddToAnalyticsAsPaid(properties, block->BuildPrice());
         }
     }
 

@@ -11,6 +11,7 @@
 #include "framework/common/extensions/ExpBackoffTools.h"
 #include "framework/common/extensions/SystemInfoTools.h"
 #include "framework/logging/LogManager.h"
+#include "games/hub/GameService.h"
 #include "platform/assets/Addressables.h"
 #include "platform/core/Exceptions.h"
 #include "platform/tasks/Outcome.h"
@@ -27,13 +28,14 @@ using Platform::Tasks::Task;
 
 LoadingStateService::LoadingStateService(Config config, std::shared_ptr<Books::IBookService> bookService,
                                          std::shared_ptr<Builder::BuilderService> builderService,
+                                         std::shared_ptr<Games::GameService> gameService,
                                          std::shared_ptr<Inventory::InventoryService> inventoryService,
                                          std::shared_ptr<Swrve::SwrveService> swrveService,
                                          std::shared_ptr<User::IUserModel> userModel,
                                          std::shared_ptr<User::UserService> userService)
     : _log(LogManager::GetLogger(LogChannels::Loading)), _config(std::move(config)),
       _bookService(std::move(bookService)), _builderService(std::move(builderService)),
-      _inventoryService(std::move(inventoryService)), _swrveService(std::move(swrveService)),
+      _gameService(std::move(gameService)), _inventoryService(std::move(inventoryService)), _swrveService(std::move(swrveService)),
       _userModel(std::move(userModel)), _userService(std::move(userService)) {}
 
 void LoadingStateService::Initialize() {
@@ -61,8 +63,7 @@ std::vector<LoadingStateService::LoadingTask> LoadingStateService::ModuleLoads()
     // means injecting its service and replacing `notYetInTheGame` with the call named beside it.
     auto notYetInTheGame = [] { return Platform::Tasks::CompletedTask(); };
     std::vector<LoadingTask> loads = {
-        // GameService.GetDataAsync(CancelWithService())
-        {"Load games", 1, notYetInTheGame},
+        {"Load games", 1, [this] { return _gameService->GetDataAsync(CancelWithService()); }},
         // HudService.LoadHudConfigAsync(CancelWithService()), then HudService.LoadTopHudAsync(CancelWithService())
         {"Load hud", 2, notYetInTheGame},
         // LocalNotificationService.GetDataAsync()

@@ -19,6 +19,9 @@ class IBookService;
 namespace Quillmoor::Fablegrove::Builder {
 class BuilderService;
 }
+namespace Quillmoor::Fablegrove::Games {
+class GameService;
+}
 namespace Quillmoor::Fablegrove::Inventory {
 class InventoryService;
 }
@@ -52,13 +55,14 @@ public:
 
     using Interfaces = Platform::Di::Types<Platform::Di::IInitializable, Platform::Di::IDisposable>;
     using Inject = Platform::Di::Types<Platform::Di::Arg<Config>, Books::IBookService, Builder::BuilderService,
-                                       Inventory::InventoryService, Swrve::SwrveService, User::IUserModel,
+                                       Games::GameService, Inventory::InventoryService, Swrve::SwrveService, User::IUserModel,
                                        User::UserService>;
 
     static constexpr const char* PreloadAssetTag = "Preload asset ";
 
     LoadingStateService(Config config, std::shared_ptr<Books::IBookService> bookService,
                         std::shared_ptr<Builder::BuilderService> builderService,
+                        std::shared_ptr<Games::GameService> gameService,
                         std::shared_ptr<Inventory::InventoryService> inventoryService,
                         std::shared_ptr<Swrve::SwrveService> swrveService, std::shared_ptr<User::IUserModel> userModel,
                         std::shared_ptr<User::UserService> userService);
@@ -93,6 +97,7 @@ private:
     Config _config;
     std::shared_ptr<Books::IBookService> _bookService;
     std::shared_ptr<Builder::BuilderService> _builderService;
+    std::shared_ptr<Games::GameService> _gameService;
     std::shared_ptr<Inventory::InventoryService> _inventoryService;
     std::shared_ptr<Swrve::SwrveService> _swrveService;
     std::shared_ptr<User::IUserModel> _userModel;

@@ -4,7 +4,7 @@
 #include "framework/common/extensions/ExpBackoffTools.h"
 #include "platform/tasks/Tasks.h"
 #include "tests/framework/fakes/FakeAnalyticsService.h"
-#include "tests/startup/RecordingLoadingScreen.h"
+#include "tests/presentation/loadingscreen/RecordingLoadingScreen.h"
 #include "tests/support/EngineFixture.h"
 #include "tests/support/LogCapture.h"
 
@@ -39,7 +39,7 @@ protected:
             service->Dispose();
         }
         service = std::make_shared<LoadingStateService>(std::move(config), nullptr, nullptr, nullptr, nullptr, nullptr,
-                                                        nullptr);
+                                                        nullptr, nullptr);
         service->AService::Inject(analytics);
         service->Init(screen, orchestration);
         service->Initialize();

@@ -135,13 +135,15 @@ protected:
 };
 
 // The requests the server saw, as "METHOD /path STATUS".
-Strings Requests(const LocalServerProcess& server) {
+// The requests the server logged, in order: the games' (which the loading sends beside the other loads,
+// in no fixed order with them) or all the others.
+Strings Requests(const LocalServerProcess& server, bool games = false) {
     Strings requests;
     std::istringstream lines(server.Output());
     const std::regex request(R"(Z (GET|POST|PUT|PATCH|DELETE) (/\S*) (\d{3}) )");
     for (std::string line; std::getline(lines, line);) {
         std::smatch match;
-        if (std::regex_search(line, match, request)) {
+        if (std::regex_search(line, match, request) && (match[2].str().rfind("/games", 0) == 0) == games) {
             requests.push_back(match[1].str() + " " + match[2].str() + " " + match[3].str());
         }
     }
@@ -172,6 +174,8 @@ TEST_F(AgainstLocalServer, TheGameLogsInLoadsAndOpensTheHomeScreen) {
 
     EXPECT_EQ(states, (Strings{"LogIn", "Loading", "Meta", "Builder"}));
     EXPECT_EQ(Requests(*server), (Strings{"POST /login 200", "GET /inventory 200"}));
+    EXPECT_EQ(Requests(*server, true), (Strings{"GET /games 200", "GET /games/states 200"}))
+        << "the catalogue, then the player's states";
     EXPECT_EQ(RoadEvents(), (Strings{"SessionStart", "User", "AppLoading", "AppLoaded"}));
     EXPECT_TRUE(dialogs.empty());
 
@@ -305,6 +309,8 @@ protected:
     void Serve(nlohmann::json reply) {
         server.Script("/login", {{200, reply.dump()}});
         server.Script("/inventory", {{200, R"({"items": []})"}});
+        server.Script("/games", {{200, R"({"games": []})"}});
+        server.Script("/games/states", {{200, R"({"games": {}})"}});
         Start(server.Url("/"));
     }
 

@@ -157,6 +157,29 @@ TEST_F(GameCatalogueTest, TheRewardStillToWinRunsInCatalogueOrderToTheEndOfTheGr
     }
 }
 
+TEST_F(GameCatalogueTest, LevelsReceivedAsThreeOneTwoAreWalkedInThatOrder) {
+    const auto game = ReadGame(R"({"id":"g","levels":{
+        "3": {"hasExtendedReward": false, "reward": {"currency": [{"type": "hard", "value": 3}]}},
+        "1": {"hasExtendedReward": true, "reward": {"currency": [{"type": "star", "value": 1}]}},
+        "2": {"hasExtendedReward": true, "reward": {"currency": [{"type": "star", "value": 2}]}}}})");
+    std::vector<int> keys;
+    for (const auto& [level, entry] : game->Levels()) {
+        keys.push_back(level);
+    }
+    EXPECT_EQ(keys, (std::vector<int>{3, 1, 2}));
+    EXPECT_NE(Platform::Json::Serialize(*game).find(R"("levels":{"3":)"), std::string::npos);
+    struct Case {
+        int level;
+        const char* reward;
+    };
+    // From 1 the walk takes 3 and closes with 1; from 2 it takes 3, skips 1 and closes with 2; from 3 only
+    // 3 is at least 3, and no group closes.
+    const std::vector<Case> cases = {{1, "Hard 3, Star 1"}, {2, "Hard 3, Star 2"}, {3, "Hard 3"}, {4, ""}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(Describe(game->GetExtendedReward(c.level, false)), c.reward) << c.level;
+    }
+}
+
 // The model over a fake game clock.
 class GameModelTest : public ::testing::Test {
 protected:

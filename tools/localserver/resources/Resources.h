@@ -21,6 +21,7 @@ void AddPurchaseResources(ResourceSetup& setup);
 void AddBoardResources(ResourceSetup& setup);
 void AddBuilderResources(ResourceSetup& setup);
 void AddConsentResources(ResourceSetup& setup);
+void AddGameResources(ResourceSetup& setup);
 
 // Every resource group, in the order they are set up. A new group is one file in this folder and one
 // line here.
@@ -28,6 +29,7 @@ inline constexpr void (*ResourceGroups[])(ResourceSetup&) = {
     &AddAuthResources,      &AddPlayerResources, &AddBalanceResources,
     &AddInventoryResources, &AddRewardResources, &AddPurchaseResources,
     &AddBoardResources,     &AddBuilderResources, &AddConsentResources,
+    &AddGameResources,
 };
 
 } // namespace Fablegrove::LocalServer
