@@ -4,6 +4,9 @@
 #include "economy/balance/BalanceService.h"
 #include "games/hub/GameLostDialogView.h"
 #include "games/hub/GameRewardDialogView.h"
+#include "games/hub/GameServiceDebugger.h"
+#include "platform/debugpanel/DebugPanel.h"
+#include "platform/di/Instantiator.h"
 #include "platform/di/DiContainer.h"
 #include "platform/engine/GameObject.h"
 #include "presentation/dialogs/YesNoDialogView.h"
@@ -448,6 +451,34 @@ TEST_F(GameServiceTest, TheDebugUnlockAndResetGoThroughTheServerToTheModel) {
     ASSERT_TRUE(reset.IsCompletedSuccessfully());
     EXPECT_EQ(network->calls, std::vector<std::string>{"reset potions"}) << "the active game's";
     EXPECT_TRUE(Game("orangery")->IsLocked());
+}
+
+TEST_F(GameServiceTest, TheDebugPanelOffersTheUnlocksOfTheLockedGamesOnly) {
+    using Platform::DebugPanel::DebugPanel;
+    DebugPanel::Create();
+    container.Bind<Platform::Di::Instantiator>().FromInstance(std::make_shared<Platform::Di::Instantiator>(container));
+    auto& debugger = container.Resolve<Platform::Di::Instantiator>()->InstantiateComponent<GameServiceDebugger>(
+        Platform::Engine::GameObject::Create("Debug"));
+    Step();
+    auto* panel = DebugPanel::Instance();
+    EXPECT_EQ(debugger.GameIds(), std::vector<std::string>{"orangery"});
+    EXPECT_EQ(panel->FindOption("Unlock potions", "Game"), nullptr) << "an open game has no unlocks";
+    ASSERT_NE(panel->FindOption("Unlock orangery", "Game"), nullptr);
+    ASSERT_NE(panel->FindOption("TempUnlock orangery minutes", "Game"), nullptr);
+    ASSERT_TRUE(panel->FindOption("TempUnlock tries", "Game")->TrySetValue(5));
+    panel->FindOption("TempUnlock orangery tries", "Game")->Invoke();
+    Step();
+    EXPECT_EQ(network->calls, std::vector<std::string>{"unlock orangery temporary 0m 5t"});
+    EXPECT_EQ(panel->FindOption("TempUnlock orangery tries", "Game"), nullptr) << "open now: its options go";
+    EXPECT_TRUE(debugger.GameIds().empty());
+
+    // A new catalogue rebuilds the options for the games locked then.
+    model->SetData(Platform::Json::Deserialize<GamesConfig>(R"({"games":[{"id":"a"},{"id":"b","isUnlocked":true}]})"), {});
+    EXPECT_EQ(debugger.GameIds(), std::vector<std::string>{"a"});
+    EXPECT_NE(panel->FindOption("Unlock a", "Game"), nullptr);
+    Platform::Engine::Destroy(debugger.GetGameObject());
+    Step();
+    DebugPanel::Destroy();
 }
 
 } // namespace
