@@ -56,12 +56,18 @@ protected:
 };
 
 TEST_F(GameCatalogueTest, RecordsWriteTheirDeclaredNamesAndKeepTheLevelsInTheOrderReceived) {
-    const auto game = ReadGame(R"({"id":"orangery","levels":{"2":{"reward":{}},"1":{"hasExtendedReward":true}}})");
+    Platform::Testing::LogCapture log;
+    const auto game = ReadGame(R"({"id":"orangery","levels":{"2":{"reward":{}},"1":{"hasExtendedReward":true},)"
+                               R"("4":{"hasExtendedReward":true,"reward":{}}},"bonusLevels":{"1":{}}})");
     EXPECT_EQ(Platform::Json::Serialize(*game),
               R"({"id":"orangery","isUnlocked":false,"iconAsset":"","gameAsset":"","priority":0,)"
-              R"("levels":{"2":{"hasExtendedReward":false,"reward":{}},"1":{"hasExtendedReward":true,"reward":{}}},)"
+              R"("levels":{"2":{"hasExtendedReward":false,"reward":{}},"4":{"hasExtendedReward":true,"reward":{}}},)"
               R"("bonusLevels":{},"reward":{}})")
         << "no launch price is written when there is none, and the player's state is never written";
+    EXPECT_EQ(log.Count("Skipped level 1 of game orangery: it has no reward"), 1u);
+    EXPECT_EQ(log.Count("Skipped bonus level 1 of game orangery: it has no reward"), 1u);
+    EXPECT_EQ(Describe(game->GetExtendedReward(1, true)), "");
+    EXPECT_EQ(log.Count("Skipped the extended reward of bonus level 1 of game orangery: it has none"), 1u);
 
     GamesState states;
     states.Games["potions"] = GameState{true, DateTime(2026, 3, 1, 12, 30, 0, Platform::Core::DateTimeKind::Utc), 2};
