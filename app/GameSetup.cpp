@@ -1,5 +1,6 @@
 #include "app/GameSetup.h"
 
+#include "app/HubSetup.h"
 #include "app/HudSetup.h"
 #include "app/BuilderSetup.h"
 #include "app/OrangeryScene.h"
@@ -111,24 +112,6 @@ namespace Art = Platform::Render::PlaceholderArt;
 
 namespace {
 
-struct TextButtonParts {
-    GameObject& object;
-    Platform::Render::Text& label;
-};
-
-// A sliced button with a white label; `onClick`, when given, is what a click does for the button's life.
-TextButtonParts TextButton(GameObject& parent, const std::string& name, Vector2 position, Vector2 size,
-                           const std::string& color, const std::string& text, float fontSize = 48.f,
-                           std::function<void()> onClick = {}) {
-    auto& object = UiObject(name, parent, position, size);
-    SlicedImage(object, Art::Button(color));
-    auto& button = object.AddComponent<Platform::Ui::Button>();
-    if (onClick) {
-        button.OnClick.Subscribe(std::move(onClick)).Detach();
-    }
-    return {object, Label(object, text, fontSize, Color(1.f, 1.f, 1.f))};
-}
-
 // The settings screen the debug panel opens over whatever is shown (the lobby shows its own in its state).
 constexpr const char* SettingsOverlayAddress = "SettingsScreen";
 // The notification definitions, and the manifest a build service may ship beside them.
@@ -219,13 +202,12 @@ private:
     std::shared_ptr<Dialogs::IDialogService> _dialogs;
 };
 
-// Opens a mini-game's scene by itself, with the stand-alone game container, until the games hub launches
-// the games.
+// Opens a mini-game's scene by itself, with the stand-alone game container, outside the hub.
 class GameScenesDebugger final : public ComponentT<GameScenesDebugger, DebugTools::AMonoDebugger> {
 public:
     std::string OptionCategory() const override { return "Games"; }
 
-    void Potions() { SceneManager::LoadScene(PotionsScene); }
+    void Potions() { SceneManager::LoadScene(PotionsStandAloneScene); }
     void Orangery() { SceneManager::LoadSceneAsync(OrangeryScene).Forget(GetLog()); }
 
 protected:
@@ -235,10 +217,6 @@ protected:
         FG_DEBUG_ACTION(&GameScenesDebugger::Orangery);
     }
 };
-
-const Color DialogTitleColor = Color::FromBytes(70, 44, 24);
-const Color DialogTextColor = Color::FromBytes(60, 60, 60);
-
 
 // A text dialog, shown through a TView: a title, a message and a close button.
 template <class TView>
@@ -546,6 +524,7 @@ std::shared_ptr<GameObject> BuildProjectContext() {
     AddPanelsToProjectContext(*root);
     AddRewardsToProjectContext(*root, debug);
     AddStoreToProjectContext(*root, debug);
+    AddHubToProjectContext(*root, debug);
     return root;
 }
 
@@ -745,6 +724,7 @@ void RegisterTemplatesAndScenes() {
     RegisterHudTemplates();
     RegisterRewardTemplates();
     RegisterStoreTemplates();
+    RegisterHubTemplates();
     Templates::Register("InfoDialog", [] { return BuildTextDialog<Dialogs::DialogView>("InfoDialog"); });
     Templates::Register(Balance::NotEnoughCurrencyDialogView::DialogAddress, [] {
         auto root = BuildTextDialog<Balance::NotEnoughCurrencyDialogView>("NotEnoughCurrencyDialog");
@@ -773,7 +753,18 @@ void RegisterTemplatesAndScenes() {
     using Proxy = Orchestration::TriggerStateProxy;
     const std::vector<std::pair<std::string, std::shared_ptr<GameObject> (*)()>> lobbyScreens = {
         {BuilderScreenAddress, &BuildHomeScreen},
-        {GameScreenAddress, [] { return BuildLobbyScreen("GameScreen", "Mini-games", {{"Back", &Proxy::PlayBuilder}}); }},
+        {GameScreenAddress,
+         [] {
+             // The selection screen, whose way back is the lobby's.
+             auto root = BuildGameSelectionScreen();
+             auto& proxy = root->AddComponent<Orchestration::TriggerStateProxy>();
+             if (auto* back = root->GetTransform().Find("Panel/Back")) {
+                 auto& click = back->GetGameObject().AddComponent<LobbyButton>();
+                 click.Proxy = &proxy;
+                 click.Action = &Proxy::PlayBuilder;
+             }
+             return root;
+         }},
         {SettingsScreenAddress,
          [] {
              // The settings screen in the lobby's own state, with the way back to the home screen.

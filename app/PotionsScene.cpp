@@ -1,7 +1,9 @@
 #include "app/PotionsScene.h"
 
 #include "app/GameSetup.h"
+#include "app/HubSetup.h"
 #include "app/SceneParts.h"
+#include "flow/orchestration/TriggerStateProxy.h"
 #include "framework/logging/LogManager.h"
 #include "games/common/MockGameMonoInstaller.h"
 #include "games/potions/BackgroundView.h"
@@ -165,10 +167,14 @@ void OnClick(Platform::Ui::Button& button, Ref<Potions::PotionsView> view, void 
         .Detach();
 }
 
-void BuildPotionsScene(Scene&) {
+// The scene of the game: launched by the hub, whose container the game's service registers with, or by
+// itself with the stand-alone container.
+void BuildPotionsScene(bool standAlone) {
     auto& context = GameObject::Create("SceneContext");
     context.AddComponent<Platform::Di::SceneContext>();
-    context.AddComponent<Games::Common::MockGameMonoInstaller>();
+    if (standAlone) {
+        context.AddComponent<Games::Common::MockGameMonoInstaller>();
+    }
     context.AddComponent<Potions::PotionsMonoInstaller>().PotionsConfig = SceneText(RulesFile);
 
     auto& canvas = BuildStage(Color::FromBytes(58, 40, 78), true);
@@ -206,7 +212,21 @@ void BuildPotionsScene(Scene&) {
     auto& back = UiObject("Back", canvas, {-390.f, 820.f}, {240.f, 120.f});
     SlicedImage(back, Art::Button("gray"));
     Label(back, "Back", 48.f, Color::White());
-    back.AddComponent<Platform::Ui::Button>().OnClick.Subscribe([] { SceneManager::LoadScene(MainScene); }).Detach();
+    auto& backButton = back.AddComponent<Platform::Ui::Button>();
+    if (standAlone) {
+        backButton.OnClick.Subscribe([] { SceneManager::LoadScene(MainScene); }).Detach();
+    } else {
+        // Leaving the game state takes the game back to the lobby.
+        const Ref<Orchestration::TriggerStateProxy> proxy(back.AddComponent<Orchestration::TriggerStateProxy>());
+        backButton.OnClick
+            .Subscribe([proxy] {
+                if (auto* state = proxy.Get()) {
+                    state->LoadMeta();
+                }
+            })
+            .Detach();
+        AddGamePanel(canvas);
+    }
 
     // The boosters, along the bottom of the screen.
     auto& panel = UiObject("BottomPanel", canvas, {0.f, PanelHiddenY}, {1040.f, 240.f});
@@ -235,7 +255,8 @@ void BuildPotionsScene(Scene&) {
 } // namespace
 
 void RegisterPotionsScene() {
-    SceneManager::RegisterScene(PotionsScene, &BuildPotionsScene);
+    SceneManager::RegisterScene(PotionsScene, [](Scene&) { BuildPotionsScene(false); });
+    SceneManager::RegisterScene(PotionsStandAloneScene, [](Scene&) { BuildPotionsScene(true); });
     Platform::Assets::Addressables::Catalogue().RegisterScene(PotionsScene, std::string(PotionsScene));
 }
 

@@ -75,16 +75,15 @@ Reward::CurrencyRewardView& AddCurrency(GameObject& row, CurrencyType type, floa
     return view;
 }
 
-// A reward dialog: a backdrop that dims the screen and takes its touches, the frame with the title, the
-// currencies (under one composite), the items when `withItems`, and the collect button. Opening fades the
-// backdrop in and grows the frame.
-std::shared_ptr<GameObject> BuildRewardDialog(const std::string& name, const std::string& title,
-                                              const std::vector<CurrencyType>& currencies, bool withItems) {
+} // namespace
+
+RewardDialogParts BuildRewardDialogParts(const std::string& name, const std::string& title,
+                                         const std::vector<CurrencyType>& currencies, bool withItems) {
+    RewardDialogParts parts;
     auto [root, framePointer] = BuildDialogFrame(name, {820.f, withItems ? 760.f : 640.f});
     auto& frame = *framePointer;
     Label(UiObject("Title", frame, {0.f, withItems ? 290.f : 230.f}, {740.f, 90.f}), title, 60.f, Ink);
 
-    auto& dialog = root->AddComponent<Reward::GenericRewardDialogView>();
     const bool single = currencies.size() == 1;
     const float size = single ? 180.f : 110.f;
     auto& row = UiObject("Rewards", frame, {0.f, withItems ? 110.f : 40.f}, {740.f, size + 60.f});
@@ -96,18 +95,28 @@ std::shared_ptr<GameObject> BuildRewardDialog(const std::string& name, const std
         composite.Children.emplace_back(&AddCurrency(row, type, x, size));
         x += step;
     }
-    dialog.RewardView = &composite;
+    parts.rewardView = &composite;
     if (withItems) {
         auto& items = UiObject("Items", frame, {0.f, -80.f}, {740.f, 130.f});
-        dialog.ItemRewardViews = {
-            &AddItemView<Reward::ItemRewardView>(UiObject("Item", items, {0.f, 0.f}, {120.f, 120.f}))};
+        parts.itemViews = {&AddItemView<Reward::ItemRewardView>(UiObject("Item", items, {0.f, 0.f}, {120.f, 120.f}))};
     }
     auto& collect = UiObject("Collect", frame, {0.f, withItems ? -250.f : -200.f}, {380.f, 130.f});
     SlicedImage(collect, Art::Button("green"));
-    Label(collect, "Collect", 52.f, White);
-    dialog.CollectButton = &collect.AddComponent<Platform::Ui::Button>();
+    parts.collectLabel = &Label(collect, "Collect", 52.f, White);
+    parts.collectButton = &collect.AddComponent<Platform::Ui::Button>();
 
-    return root;
+    parts.root = std::move(root);
+    return parts;
+}
+
+namespace {
+
+// A reward dialog that shows its data and flies it in.
+std::shared_ptr<GameObject> BuildRewardDialog(const std::string& name, const std::string& title,
+                                              const std::vector<CurrencyType>& currencies, bool withItems) {
+    auto parts = BuildRewardDialogParts(name, title, currencies, withItems);
+    parts.Assign(parts.root->AddComponent<Reward::GenericRewardDialogView>());
+    return parts.root;
 }
 
 // The bag's four moves: opening and closing once, and the open and closed bag at rest; it lights up as it

@@ -4,8 +4,15 @@
 #include "app/UiParts.h"
 #include "platform/engine/Math.h"
 
+#include <functional>
+#include <memory>
+#include <string>
+
 namespace Platform::Engine {
 class Camera;
+}
+namespace Platform::Render {
+class Text;
 }
 
 namespace Fablegrove::App {
@@ -19,5 +26,20 @@ Platform::Engine::GameObject& BuildStage(Platform::Engine::Color background, boo
 
 // How far the rim of the panel art reaches in; what sits inside a panel keeps clear of it.
 inline constexpr float PanelRim = 12.f;
+
+// The texts of dialogs: titles, and messages.
+inline const Platform::Engine::Color DialogTitleColor = Platform::Engine::Color::FromBytes(70, 44, 24);
+inline const Platform::Engine::Color DialogTextColor = Platform::Engine::Color::FromBytes(60, 60, 60);
+
+struct TextButtonParts {
+    Platform::Engine::GameObject& object;
+    Platform::Render::Text& label;
+};
+
+// A sliced button with a white label; `onClick`, when given, is what a click does for the button's life.
+TextButtonParts TextButton(Platform::Engine::GameObject& parent, const std::string& name,
+                           Platform::Engine::Vector2 position, Platform::Engine::Vector2 size, const std::string& color,
+                           const std::string& text, float fontSize = 48.f, std::function<void()> onClick = {});
+
 
 } // namespace Fablegrove::App

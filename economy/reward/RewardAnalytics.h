@@ -1,5 +1,7 @@
 #pragma once
 
+#include "framework/analytics/AnalyticsTools.h"
+#include "framework/balance/ICurrencyValue.h"
 #include "economy/reward/IRewardData.h"
 #include "framework/analytics/AnalyticsValue.h"
 
@@ -14,6 +16,13 @@ public:
     // ids of the unlocks, and "UnlockMinutes1" / "UnlockTries1", ... for temporary ones. Nothing without a
     // reward.
     static void AddToAnalytics(Analytics::AnalyticsProperties& properties, const IRewardData* reward);
+    static void AddToAnalytics(Analytics::AnalyticsProperties& properties, const IRewardData& reward) {
+        AddToAnalytics(properties, &reward);
+    }
+    // A price as spent: the currency's key without a value and its delta key with the amount taken.
+    static void AddToAnalyticsAsPaid(Analytics::AnalyticsProperties& properties, const Balance::ICurrencyValue& price) {
+        Analytics::AnalyticsTools::AddToAnalyticsAsPaid(properties, &price);
+    }
 };
 
 } // namespace Quillmoor::Fablegrove::Reward

@@ -4,16 +4,14 @@
 #include "economy/hud/HudSyncHold.h"
 #include "economy/reward/GenericRewardDialogView.h"
 #include "economy/reward/RewardExtensions.h"
+#include "presentation/dialogs/DialogWaits.h"
 #include "framework/logging/LogManager.h"
-#include "platform/tasks/WhenAll.h"
 
 #include <utility>
 
 namespace Quillmoor::Fablegrove::Reward {
 
-using Platform::Tasks::CancellationToken;
 using Platform::Tasks::Task;
-using Platform::Tasks::TaskCompletionSource;
 
 RewardService::RewardService(std::shared_ptr<RewardNetworkService> networkService,
                              std::shared_ptr<Balance::BalanceService> balanceService,
@@ -104,16 +102,8 @@ Task<> RewardService::PresentRewardCoreAsync(std::shared_ptr<const IRewardData> 
         _log.Error(message);
         co_return;
     }
-    auto disposed = WaitForDisposeAsync(std::move(handle), CancelWithService());
+    auto disposed = Dialogs::WaitForDisposeOrCancelAsync(std::move(handle), CancelWithService());
     co_await disposed;
-}
-
-Task<> RewardService::WaitForDisposeAsync(std::shared_ptr<Dialogs::IDialogHandle> handle,
-                                          CancellationToken cancellationToken) {
-    TaskCompletionSource<> cancelled;
-    auto registration = cancellationToken.Register([cancelled]() mutable { cancelled.TrySetCanceled(); });
-    auto first = Platform::Tasks::WhenAny(handle->WaitForDisposeAsync(), cancelled.Task());
-    co_await first;
 }
 
 } // namespace Quillmoor::Fablegrove::Reward

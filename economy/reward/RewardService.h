@@ -57,10 +57,6 @@ private:
     Platform::Tasks::Task<> ProcessRewardCoreAsync(std::string rewardId);
     Platform::Tasks::Task<> PresentRewardCoreAsync(std::shared_ptr<const IRewardData> reward,
                                                    std::function<void()> adopt);
-    // The dialog's disposal, or the cancellation of the token, whichever comes first.
-    static Platform::Tasks::Task<> WaitForDisposeAsync(std::shared_ptr<Dialogs::IDialogHandle> handle,
-                                                       Platform::Tasks::CancellationToken cancellationToken);
-
     Log _log;
     std::shared_ptr<RewardNetworkService> _networkService;
     std::shared_ptr<Balance::BalanceService> _balanceService;

@@ -20,7 +20,38 @@ Platform::Core::TimeSpan TimeLeft(const std::optional<Fablegrove::Common::LifeTi
     return end ? end->TimeLeft() : Platform::Core::TimeSpan::Zero;
 }
 
+// Leaves out, with an error, every entry of `levels` that has no reward.
+void DropLevelsWithoutReward(GameLevels& levels, const std::string& gameId, const char* table) {
+    std::vector<std::int32_t> dropped;
+    for (const auto& [level, entry] : levels) {
+        if (!entry.HasReward()) {
+            dropped.push_back(level);
+        }
+    }
+    for (const auto level : dropped) {
+        std::string message = "Skipped ";
+        message += table;
+        message += " ";
+        message += std::to_string(level);
+        message += " of game ";
+        message += gameId;
+        message += ": it has no reward";
+        GamesLog().Error(message);
+        levels.erase(level);
+    }
+}
+
 } // namespace
+
+const Fablegrove::Reward::IRewardData& GameLevel::Reward() const {
+    static const Fablegrove::Reward::RewardData none;
+    return _reward ? *_reward : none;
+}
+
+void Game::OnJsonRead() {
+    DropLevelsWithoutReward(_levels, _id, "level");
+    DropLevelsWithoutReward(_bonusLevels, _id, "bonus level");
+}
 
 bool Game::IsTempUnlocked() const {
     return TempUnlockTimeRunning() || _tempUnlockTries > 0;
@@ -57,7 +88,16 @@ const Fablegrove::Reward::IRewardData* Game::GetLevelReward(std::int32_t level, 
 Fablegrove::Reward::RewardData Game::GetExtendedReward(std::int32_t level, bool isBonusLevel) const {
     if (isBonusLevel) {
         const auto* reward = GetLevelReward(level, true);
-        return reward ? RewardExtensions::Merge({reward}) : Fablegrove::Reward::RewardData{};
+        if (!reward) {
+            std::string message = "Skipped the extended reward of bonus level ";
+            message += std::to_string(level);
+            message += " of game ";
+            message += _id;
+            message += ": it has none";
+            GamesLog().Error(message);
+            return {};
+        }
+        return RewardExtensions::Merge({reward});
     }
     std::vector<const Fablegrove::Reward::IRewardData*> collected;
     for (const auto& [number, entry] : _levels) {

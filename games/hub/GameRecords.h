@@ -24,12 +24,13 @@ namespace Quillmoor::Fablegrove::Games {
 class GameLevel final : public IGameLevel {
 public:
     bool HasExtendedReward() const override { return _hasExtendedReward; }
-    const Fablegrove::Reward::IRewardData& Reward() const override { return _reward; }
+    const Fablegrove::Reward::IRewardData& Reward() const override;
+    // The catalogue gave the entry a reward; a game drops the entries without one when it is read.
+    bool HasReward() const { return _reward.has_value(); }
 
 private:
     bool _hasExtendedReward = false;
-    // An entry without a reward pays nothing.
-    Fablegrove::Reward::RewardData _reward;
+    std::optional<Fablegrove::Reward::RewardData> _reward;
 
     FG_JSON_FIELDS(GameLevel, FG_FIELD_NAMED(_hasExtendedReward, "hasExtendedReward"), FG_FIELD_NAMED(_reward, "reward"))
 };
@@ -64,6 +65,8 @@ public:
 
 private:
     bool TempUnlockTimeRunning() const { return _tempUnlockEnd && !_tempUnlockEnd->Expired(); }
+    // Level entries without a reward are logged and left out of the tables.
+    void OnJsonRead();
 
     std::string _id;
     bool _isUnlocked = false;

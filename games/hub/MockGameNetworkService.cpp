@@ -42,11 +42,13 @@ Task<LaunchGameResponse> MockGameNetworkService::LaunchGameAsync(LaunchGameReque
     LogInfo(request);
     LaunchGameResponse response;
     if (const auto game = FindGame(request.GameId, "Failed to get game price: ")) {
-        std::vector<Balance::CurrencyValue> price;
-        if (game->LaunchPrice()) {
-            price.push_back(*game->LaunchPrice());
+        const auto& price = game->LaunchPrice();
+        if (!price || price->Value() <= 0) {
+            Log().Error("Failed to launch game without a positive price: " + request.GameId);
+            return FromResult(LogInfo(std::move(response)));
         }
-        response.Balance = _balanceModel->CalculateBalance({}, price);
+        const std::vector<Balance::CurrencyValue> debit{*price};
+        response.Balance = _balanceModel->CalculateBalance({}, debit);
         const auto& games = EnsureState().Games;
         const auto saved = games.find(request.GameId);
         const auto state = saved == games.end() ? GameState{} : saved->second;
@@ -66,6 +68,10 @@ Task<bool> MockGameNetworkService::LaunchGameBonusLevelAsync(LaunchGameBonusLeve
 Task<ApplyBoosterResponse> MockGameNetworkService::ApplyBoosterAsync(ApplyBoosterRequest request,
                                                                      CancellationToken /*cancellationToken*/) {
     LogInfo(request);
+    if (request.Price.Value() <= 0) {
+        Log().Error("Failed to apply a booster without a positive price");
+        return FromResult(LogInfo(ApplyBoosterResponse{}));
+    }
     const std::vector<Balance::CurrencyValue> price{request.Price};
     return FromResult(LogInfo(ApplyBoosterResponse{_balanceModel->CalculateBalance({}, price)}));
 }

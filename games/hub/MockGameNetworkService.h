@@ -34,12 +34,14 @@ public:
     Platform::Tasks::Task<GetGameDataResponse> GetDataAsync(Platform::Tasks::CancellationToken cancellationToken) override;
     // No id or an empty one resets every game; an id resets only that game.
     Platform::Tasks::Task<ResetGameStateResponse> ResetStateAsync(ResetGameStateRequest request) override;
-    // Charges the launch price and uses up one try of a game unlocked only by tries.
+    // Charges the launch price and uses up one try of a game unlocked only by tries; a game without a
+    // positive price is refused (a reply without balance and state).
     Platform::Tasks::Task<LaunchGameResponse> LaunchGameAsync(LaunchGameRequest request,
                                                               Platform::Tasks::CancellationToken cancellationToken) override;
     // There is no board operation log offline: fails with a not-implemented error.
     Platform::Tasks::Task<bool> LaunchGameBonusLevelAsync(LaunchGameBonusLevelRequest request,
                                                           Platform::Tasks::CancellationToken cancellationToken) override;
+    // Charges the price; a price of 0 or less is refused (a reply without balance).
     Platform::Tasks::Task<ApplyBoosterResponse> ApplyBoosterAsync(ApplyBoosterRequest request,
                                                                   Platform::Tasks::CancellationToken cancellationToken) override;
     Platform::Tasks::Task<UnlockGameResponse> UnlockGameAsync(UnlockGameRequest request,

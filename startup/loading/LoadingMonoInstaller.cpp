@@ -10,6 +10,7 @@
 #include "flow/swrve/SwrveService.h"
 #include "flow/user/IUserModel.h"
 #include "flow/user/UserService.h"
+#include "games/hub/GameService.h"
 #include "framework/analytics/IAnalyticsService.h"
 #include "quests/books/IBookService.h"
 

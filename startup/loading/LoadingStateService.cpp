@@ -15,6 +15,7 @@
 #include "framework/common/extensions/ExpBackoffTools.h"
 #include "framework/common/extensions/SystemInfoTools.h"
 #include "framework/logging/LogManager.h"
+#include "games/hub/GameService.h"
 #include "platform/assets/Addressables.h"
 #include "platform/core/Exceptions.h"
 #include "platform/tasks/Outcome.h"
@@ -31,6 +32,7 @@ using Platform::Tasks::Task;
 
 LoadingStateService::LoadingStateService(Config config, std::shared_ptr<Books::IBookService> bookService,
                                          std::shared_ptr<Builder::BuilderService> builderService,
+                                         std::shared_ptr<Games::GameService> gameService,
                                          std::shared_ptr<Hud::HudService> hudService,
                                          std::shared_ptr<Inventory::InventoryService> inventoryService,
                                          std::shared_ptr<LocalNotification::LocalNotificationService>
@@ -42,9 +44,9 @@ LoadingStateService::LoadingStateService(Config config, std::shared_ptr<Books::I
                                          std::shared_ptr<Store::StoreService> storeService)
     : _log(LogManager::GetLogger(LogChannels::Loading)), _config(std::move(config)),
       _bookService(std::move(bookService)), _builderService(std::move(builderService)),
-      _hudService(std::move(hudService)), _inventoryService(std::move(inventoryService)),
-      _localNotificationService(std::move(localNotificationService)), _swrveService(std::move(swrveService)),
-      _userModel(std::move(userModel)), _userService(std::move(userService)),
+      _gameService(std::move(gameService)), _hudService(std::move(hudService)),
+      _inventoryService(std::move(inventoryService)), _localNotificationService(std::move(localNotificationService)),
+      _swrveService(std::move(swrveService)), _userModel(std::move(userModel)), _userService(std::move(userService)),
       _purchaseService(std::move(purchaseService)), _storeService(std::move(storeService)) {}
 
 void LoadingStateService::Initialize() {
@@ -72,12 +74,8 @@ void LoadingStateService::ReleaseTopHud() {
 }
 
 std::vector<LoadingStateService::LoadingTask> LoadingStateService::ModuleLoads() {
-    // The loads of services the game does not have yet end at once with their weight counted; binding one
-    // means injecting its service and replacing `notYetInTheGame` with the call named beside it.
-    auto notYetInTheGame = [] { return Platform::Tasks::CompletedTask(); };
     std::vector<LoadingTask> loads = {
-        // GameService.GetDataAsync(CancelWithService())
-        {"Load games", 1, notYetInTheGame},
+        {"Load games", 1, [this] { return _gameService->GetDataAsync(CancelWithService()); }},
         {"Load hud", 2, [this] { return Scope().Start(&LoadingStateService::LoadHudAsync, this); }},
         {"Load local notifications", 1, [this] { return _localNotificationService->GetDataAsync(); }},
         {"Load builder", 1, [this] { return _builderService->PreloadCurrentLocationAssetAsync(CancelWithService()); }},

@@ -19,6 +19,9 @@ class IBookService;
 namespace Quillmoor::Fablegrove::Builder {
 class BuilderService;
 }
+namespace Quillmoor::Fablegrove::Games {
+class GameService;
+}
 namespace Quillmoor::Fablegrove::Hud {
 class HudService;
 }
@@ -64,7 +67,7 @@ public:
 
     using Interfaces = Platform::Di::Types<Platform::Di::IInitializable, Platform::Di::IDisposable>;
     using Inject = Platform::Di::Types<Platform::Di::Arg<Config>, Books::IBookService, Builder::BuilderService,
-                                       Hud::HudService, Inventory::InventoryService,
+                                       Games::GameService, Hud::HudService, Inventory::InventoryService,
                                        LocalNotification::LocalNotificationService, Swrve::SwrveService,
                                        User::IUserModel, User::UserService, Purchase::PurchaseService,
                                        Store::StoreService>;
@@ -73,6 +76,7 @@ public:
 
     LoadingStateService(Config config, std::shared_ptr<Books::IBookService> bookService,
                         std::shared_ptr<Builder::BuilderService> builderService,
+                        std::shared_ptr<Games::GameService> gameService,
                         std::shared_ptr<Hud::HudService> hudService,
                         std::shared_ptr<Inventory::InventoryService> inventoryService,
                         std::shared_ptr<LocalNotification::LocalNotificationService> localNotificationService,
@@ -114,6 +118,7 @@ private:
     Config _config;
     std::shared_ptr<Books::IBookService> _bookService;
     std::shared_ptr<Builder::BuilderService> _builderService;
+    std::shared_ptr<Games::GameService> _gameService;
     std::shared_ptr<Hud::HudService> _hudService;
     std::shared_ptr<Inventory::InventoryService> _inventoryService;
     std::shared_ptr<LocalNotification::LocalNotificationService> _localNotificationService;

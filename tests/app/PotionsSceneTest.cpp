@@ -156,7 +156,7 @@ protected:
 } // namespace
 
 TEST_F(PotionsSceneTest, TheDebugPanelOpensTheGameAndClicksOnTheFlasksWinEveryLevelOfTheRun) {
-    ASSERT_EQ(SceneManager::ActiveScene().Name(), Fablegrove::App::PotionsScene);
+    ASSERT_EQ(SceneManager::ActiveScene().Name(), Fablegrove::App::PotionsStandAloneScene);
     ASSERT_TRUE(view && model);
     const auto levels = model->MaxLevel();
     ASSERT_EQ(levels, 3);

@@ -35,8 +35,8 @@ protected:
         LogIn();
         orchestration->AService::Inject(analytics);
         orchestration->Initialize();
-        loading = std::make_shared<LoadingStateService>(LoadingStateService::Config{}, nullptr, nullptr, hud, nullptr,
-                                                        nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+        loading = std::make_shared<LoadingStateService>(LoadingStateService::Config{}, nullptr, nullptr, nullptr, hud,
+                                                        nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
         loading->AService::Inject(analytics);
         loading->Init(screen, orchestration);
         loading->Initialize();

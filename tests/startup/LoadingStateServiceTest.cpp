@@ -39,7 +39,7 @@ protected:
             service->Dispose();
         }
         service = std::make_shared<LoadingStateService>(std::move(config), nullptr, nullptr, nullptr, nullptr, nullptr,
-                                                        nullptr, nullptr, nullptr, nullptr, nullptr);
+                                                        nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
         service->AService::Inject(analytics);
         service->Init(screen, orchestration);
         service->Initialize();

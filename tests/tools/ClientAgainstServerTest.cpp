@@ -12,6 +12,8 @@
 #include "economy/reward/RewardNetworkService.h"
 #include "economy/reward/RewardService.h"
 #include "flow/user/UserNetworkService.h"
+#include "economy/games/GameScenarioHolder.h"
+#include "games/hub/GameNetworkService.h"
 #include "platform/debugpanel/DebugPanel.h"
 #include "platform/di/DiContainer.h"
 #include "platform/di/Instantiator.h"
@@ -82,6 +84,9 @@ protected:
         container.BindInterfacesAndSelfTo<Inventory::InventoryModel>().AsSingle();
         container.BindInterfacesAndSelfTo<Inventory::InventoryService>().AsSingle();
         container.BindInterfacesTo<User::UserNetworkService>().AsSingle();
+        // The board's operation log is not part of these tests: a bonus level is started with a plain request.
+        container.BindInterfacesTo<Games::GameScenarioHolder>().AsSingle();
+        container.BindInterfacesTo<Games::GameNetworkService>().AsSingle();
         container.ResolveRoots();
         container.Initialize();
         balance = container.Resolve<BalanceModel>();
@@ -458,6 +463,81 @@ TEST_F(ClientAgainstServerTest, TheCatalogueTheStoreAndAPurchaseForGameCurrency)
     EXPECT_EQ(dialogs.size(), 1u);
     EXPECT_EQ(local->CountLines("real money"), static_cast<std::size_t>(Network::HttpRequestService::MaxRetriesCount))
         << "each transport attempt of the one send";
+}
+
+
+TEST_F(ClientAgainstServerTest, APaidLaunchItsWonLevelsAndItsBoostersGoThroughTheGamesResource) {
+    LogIn("device-1");
+    auto games = container.Resolve<Games::IGameNetworkService>();
+    const auto data = Await(games->GetDataAsync({}));
+    ASSERT_EQ(data.Config.Games.size(), 2u);
+    EXPECT_TRUE(data.Config.TryGetGame("potions")->IsUnlocked());
+    ASSERT_TRUE(data.State.Games.contains("orangery"));
+    EXPECT_FALSE(data.State.Games.at("orangery").IsUnlocked);
+
+    const auto launch = Await(games->LaunchGameAsync({"potions"}, {}));
+    ASSERT_TRUE(launch.Balance && launch.Game);
+    balance->UpdateBalanceState(*launch.Balance, true);
+    EXPECT_EQ(balance->GetCurrencyValue(CurrencyType::Energy), StartEnergy - 10);
+    EXPECT_EQ(local->CountLines("PATCH /games/launch/potions 200"), 1u);
+
+    const auto first = Await(games->CompleteLevelAsync({"potions", 1, false, false}, {}));
+    ASSERT_TRUE(first.Balance);
+    balance->UpdateBalanceState(*first.Balance, true);
+    EXPECT_EQ(balance->GetCurrencyValue(CurrencyType::Star), 1);
+    const auto again = Await(games->CompleteLevelAsync({"potions", 1, false, false}, {}));
+    EXPECT_FALSE(again.Balance) << "a level is paid once a run";
+
+    const auto booster = Await(games->ApplyBoosterAsync({Balance::CurrencyValue(CurrencyType::Hard, 2)}, {}));
+    ASSERT_TRUE(booster.Balance);
+    balance->UpdateBalanceState(*booster.Balance, true);
+    EXPECT_EQ(balance->GetCurrencyValue(CurrencyType::Hard), StartHard - 2);
+
+    // The last level adds the game's reward (Hard 5) to its own (Hard 2, a multiplier) and ends the run.
+    const auto last = Await(games->CompleteLevelAsync({"potions", 3, false, true}, {}));
+    ASSERT_TRUE(last.Balance && last.Inventory);
+    balance->UpdateBalanceState(*last.Balance, true);
+    EXPECT_EQ(balance->GetCurrencyValue(CurrencyType::Hard), StartHard - 2 + 7);
+    EXPECT_EQ(EntriesOf(last.Inventory->Items), (Entries{{"multiplier", 1}}));
+    EXPECT_FALSE(Await(games->CompleteLevelAsync({"potions", 4, false, false}, {})).Balance) << "the run is over";
+
+    // The game's reward unlocked the orangery for two tries; a launch uses one.
+    const auto states = Await(games->GetDataAsync({})).State;
+    EXPECT_EQ(states.Games.at("orangery").TempUnlockTries, 2);
+    const auto orangery = Await(games->LaunchGameAsync({"orangery"}, {}));
+    ASSERT_TRUE(orangery.Game);
+    EXPECT_EQ(orangery.Game->TempUnlockTries, 1);
+    EXPECT_TRUE(dialogs.empty());
+}
+
+TEST_F(ClientAgainstServerTest, ABonusLevelStartedOnTheBoardPaysItsLevelOnceAndALockedGameIsNotLaunched) {
+    const auto reply = LogIn("device-1");
+    auto games = container.Resolve<Games::IGameNetworkService>();
+    EXPECT_FALSE(Await(games->LaunchGameAsync({"orangery"}, {})).Balance) << "locked";
+    EXPECT_FALSE(Await(games->CompleteLevelAsync({"potions", 1, true, true}, {})).Balance) << "no bonus level yet";
+
+    // The test book holds the potions' bonus-level item on cell 21; its use starts the game.
+    nlohmann::json board = nlohmann::json::parse(
+        ::Fablegrove::LocalServer::Testing::ReadTextFile(LocalServerProcess::TestAssets() / "server/books.json"))["books"][0]["mergeState"];
+    auto end = board;
+    end.erase("21");
+    const auto effectiveSeed = static_cast<std::int32_t>(static_cast<std::uint32_t>(reply.Seed) + 1u);
+    const nlohmann::json use{{"id", 1}, {"type", "use"}, {"ts", "2026-03-01T12:00:00Z"},
+                             {"payload", {{"from", 21}, {"itemId", "potions"}}}, {"effectiveSeed", effectiveSeed}};
+    const auto validated = ::Fablegrove::LocalServer::Testing::PlainClient(local->Port())
+                               .Send("PATCH", "/merge/validate",
+                                     nlohmann::json{{"startField", board}, {"endField", end}, {"scenario", {use}}}.dump(),
+                                     *api->Token());
+    ASSERT_EQ(validated.status, 200) << validated.body << local->Output();
+    EXPECT_EQ(validated.Json()["startedGame"], "potions");
+
+    const auto won = Await(games->CompleteLevelAsync({"potions", 1, true, true}, {}));
+    ASSERT_TRUE(won.Balance);
+    balance->UpdateBalanceState(*won.Balance, true);
+    EXPECT_EQ(balance->GetCurrencyValue(CurrencyType::Energy), StartEnergy + 20) << "the bonus entry, no final reward";
+    EXPECT_FALSE(Await(games->CompleteLevelAsync({"potions", 1, true, true}, {})).Balance) << "paid once";
+    EXPECT_FALSE(Await(games->CompleteLevelAsync({"potions", 1, false, false}, {})).Balance)
+        << "a bonus level is no paid run";
 }
 
 } // namespace

@@ -153,15 +153,21 @@ protected:
 };
 
 // The requests the server saw, as "METHOD /path STATUS".
-// The requests in the order the server answered them; the store's ("/purchases/...", sent beside the other
-// loads and so in no fixed order among them) only when asked for.
-Strings Requests(const LocalServerProcess& server, bool withStore = false) {
+// The requests in the order the server answered them: those under `only`, or without it all but the store's
+// and the games' ("/purchases/...", "/games...", which the loading sends beside the other loads and so in
+// no fixed order among them).
+Strings Requests(const LocalServerProcess& server, std::string_view only = {}) {
     Strings requests;
     std::istringstream lines(server.Output());
     const std::regex request(R"(Z (GET|POST|PUT|PATCH|DELETE) (/\S*) (\d{3}) )");
     for (std::string line; std::getline(lines, line);) {
         std::smatch match;
-        if (std::regex_search(line, match, request) && (withStore || !match[2].str().starts_with("/purchases"))) {
+        if (!std::regex_search(line, match, request)) {
+            continue;
+        }
+        const auto path = match[2].str();
+        const bool apart = path.starts_with("/purchases") || path.starts_with("/games");
+        if (only.empty() ? !apart : path.starts_with(only)) {
             requests.push_back(match[1].str() + " " + match[2].str() + " " + match[3].str());
         }
     }
@@ -235,13 +241,15 @@ TEST_F(AgainstLocalServer, TheGameLogsInLoadsAndOpensTheHomeScreen) {
     EXPECT_EQ(Requests(*server), (Strings{"POST /login 200", "GET /inventory 200"}));
     // The store's load: the catalogue, then the store's layout.
     Strings store;
-    for (const auto& request : Requests(*server, true)) {
+    for (const auto& request : Requests(*server, "/purchases")) {
         if (request.starts_with("GET /purchases")) {
             store.push_back(request);
         }
     }
     EXPECT_EQ(store, (Strings{"GET /purchases/products 200", "GET /purchases/configs 200"}));
     EXPECT_EQ(Project().Resolve<Purchase::PurchaseService>()->Status(), Purchase::PurchaseServiceStatus::Ready);
+    EXPECT_EQ(Requests(*server, "/games"), (Strings{"GET /games 200", "GET /games/states 200"}))
+        << "the catalogue, then the player's states";
     EXPECT_EQ(RoadEvents(), (Strings{"SessionStart", "User", "AppLoading", "AppLoaded"}));
     EXPECT_TRUE(dialogs.empty());
 
@@ -384,7 +392,7 @@ TEST_F(AgainstLocalServer, AShortageOpensTheStoreAndAnEntryIsBoughtFromTheServer
     }
     EXPECT_EQ(model->GetCurrencyValue(Balance::CurrencyType::Hard), 15);
     EXPECT_EQ(model->GetCurrencyValue(Balance::CurrencyType::Energy), 150);
-    const auto requests = Requests(*server, true);
+    const auto requests = Requests(*server, "/purchases");
     EXPECT_NE(std::find(requests.begin(), requests.end(), "PATCH /purchases 200"), requests.end()) << server->Output();
 }
 
@@ -435,6 +443,8 @@ protected:
         server.Script("/inventory", {{200, R"({"items": []})"}});
         server.Script("/purchases/products", {{200, "[]"}});
         server.Script("/purchases/configs", {{200, R"({"items": [], "categories": []})"}});
+        server.Script("/games", {{200, R"({"games": []})"}});
+        server.Script("/games/states", {{200, R"({"games": {}})"}});
         Start(server.Url("/"));
     }
 

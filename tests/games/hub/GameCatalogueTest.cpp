@@ -56,12 +56,18 @@ protected:
 };
 
 TEST_F(GameCatalogueTest, RecordsWriteTheirDeclaredNamesAndKeepTheLevelsInTheOrderReceived) {
-    const auto game = ReadGame(R"({"id":"orangery","levels":{"2":{"reward":{}},"1":{"hasExtendedReward":true}}})");
+    Platform::Testing::LogCapture log;
+    const auto game = ReadGame(R"({"id":"orangery","levels":{"2":{"reward":{}},"1":{"hasExtendedReward":true},)"
+                               R"("4":{"hasExtendedReward":true,"reward":{}}},"bonusLevels":{"1":{}}})");
     EXPECT_EQ(Platform::Json::Serialize(*game),
               R"({"id":"orangery","isUnlocked":false,"iconAsset":"","gameAsset":"","priority":0,)"
-              R"("levels":{"2":{"hasExtendedReward":false,"reward":{}},"1":{"hasExtendedReward":true,"reward":{}}},)"
+              R"("levels":{"2":{"hasExtendedReward":false,"reward":{}},"4":{"hasExtendedReward":true,"reward":{}}},)"
               R"("bonusLevels":{},"reward":{}})")
         << "no launch price is written when there is none, and the player's state is never written";
+    EXPECT_EQ(log.Count("Skipped level 1 of game orangery: it has no reward"), 1u);
+    EXPECT_EQ(log.Count("Skipped bonus level 1 of game orangery: it has no reward"), 1u);
+    EXPECT_EQ(Describe(game->GetExtendedReward(1, true)), "");
+    EXPECT_EQ(log.Count("Skipped the extended reward of bonus level 1 of game orangery: it has none"), 1u);
 
     GamesState states;
     states.Games["potions"] = GameState{true, DateTime(2026, 3, 1, 12, 30, 0, Platform::Core::DateTimeKind::Utc), 2};
@@ -154,6 +160,29 @@ TEST_F(GameCatalogueTest, TheRewardStillToWinRunsInCatalogueOrderToTheEndOfTheGr
     for (const auto& c : cases) {
         EXPECT_EQ(Describe(Potions()->GetExtendedReward(c.level, c.isBonusLevel)), c.reward)
             << c.level << (c.isBonusLevel ? " bonus" : "");
+    }
+}
+
+TEST_F(GameCatalogueTest, LevelsReceivedAsThreeOneTwoAreWalkedInThatOrder) {
+    const auto game = ReadGame(R"({"id":"g","levels":{
+        "3": {"hasExtendedReward": false, "reward": {"currency": [{"type": "hard", "value": 3}]}},
+        "1": {"hasExtendedReward": true, "reward": {"currency": [{"type": "star", "value": 1}]}},
+        "2": {"hasExtendedReward": true, "reward": {"currency": [{"type": "star", "value": 2}]}}}})");
+    std::vector<int> keys;
+    for (const auto& [level, entry] : game->Levels()) {
+        keys.push_back(level);
+    }
+    EXPECT_EQ(keys, (std::vector<int>{3, 1, 2}));
+    EXPECT_NE(Platform::Json::Serialize(*game).find(R"("levels":{"3":)"), std::string::npos);
+    struct Case {
+        int level;
+        const char* reward;
+    };
+    // From 1 the walk takes 3 and closes with 1; from 2 it takes 3, skips 1 and closes with 2; from 3 only
+    // 3 is at least 3, and no group closes.
+    const std::vector<Case> cases = {{1, "Hard 3, Star 1"}, {2, "Hard 3, Star 2"}, {3, "Hard 3"}, {4, ""}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(Describe(game->GetExtendedReward(c.level, false)), c.reward) << c.level;
     }
 }
 

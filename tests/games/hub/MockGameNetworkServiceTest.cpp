@@ -221,6 +221,23 @@ TEST_F(MockGameNetworkServiceTest, AWonLevelCreditsTheCurrenciesOfTheWinReward) 
     }
 }
 
+TEST_F(MockGameNetworkServiceTest, ABoosterCostsItsPriceAndAPriceOfZeroOrLessIsRefused) {
+    struct Case {
+        Balance::CurrencyValue price;
+        std::vector<std::string> balance;
+    };
+    const std::vector<Case> cases = {
+        {{CurrencyType::Energy, 5}, {"Energy 45"}},
+        {{CurrencyType::Energy, 0}, {}},
+        {{CurrencyType::Hard, -3}, {}},
+    };
+    for (const auto& c : cases) {
+        const auto reply = Answer(twin->ApplyBoosterAsync({c.price}, {}));
+        EXPECT_EQ(Values(reply.Balance), c.balance) << c.price.Value();
+    }
+    EXPECT_EQ(log.Count("Failed to apply a booster without a positive price"), 2u);
+}
+
 TEST_F(MockGameNetworkServiceTest, AResetClearsOneGameOrEveryGameAndTheStateOutlivesARestart) {
     Unlock("potions", false, 0, 2);
     Unlock("orangery", false, 0, 3);

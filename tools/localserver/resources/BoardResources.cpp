@@ -1,5 +1,6 @@
 // The board: its configuration at the log-in, and the validation of the client's batches of board
 // operations against the board the server holds for the player's active book.
+#include "tools/localserver/Games.h"
 #include "tools/localserver/Replay.h"
 #include "tools/localserver/resources/Resources.h"
 
@@ -62,6 +63,8 @@ Reply Validate(Call& call) {
                {"book", books.BookWire()}};
     if (world.startedGame) {
         reply["startedGame"] = *world.startedGame;
+        // The bonus level's run, whose won level the games resource pays.
+        PlayerGames(gamesSection, call.now).StartRun(*world.startedGame, true);
     }
     call.player->Section("books") = std::move(booksSection);
     call.player->Section("balance") = std::move(balanceSection);

@@ -22,6 +22,7 @@ void AddBoardResources(ResourceSetup& setup);
 void AddBuilderResources(ResourceSetup& setup);
 void AddConsentResources(ResourceSetup& setup);
 void AddBooksResources(ResourceSetup& setup);
+void AddGameResources(ResourceSetup& setup);
 
 // Every resource group, in the order they are set up. A new group is one file in this folder and one
 // line here.
@@ -29,6 +30,7 @@ inline constexpr void (*ResourceGroups[])(ResourceSetup&) = {
     &AddAuthResources,      &AddPlayerResources, &AddBalanceResources,
     &AddInventoryResources, &AddRewardResources, &AddPurchaseResources,
     &AddBoardResources,     &AddBooksResources,   &AddBuilderResources, &AddConsentResources,
+    &AddGameResources,
 };
 
 } // namespace Fablegrove::LocalServer
