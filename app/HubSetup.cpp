@@ -283,7 +283,7 @@ void AddHubToProjectContext(GameObject& projectContext, GameObject& debug) {
 }
 
 void AddGamePanel(GameObject& canvas) {
-    auto& panel = UiObject("GamePanel", canvas, {0.f, 640.f}, {760.f, 260.f});
+    auto& panel = UiObject("GamePanel", canvas, {0.f, 480.f}, {760.f, 260.f});
     SlicedImage(panel, Art::Panel("dark"));
     Label(UiObject("Caption", panel, {0.f, 95.f}, {700.f, 50.f}), "This level pays", 34.f, White);
     auto& view = panel.AddComponent<Games::GamePanelView>();

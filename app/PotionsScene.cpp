@@ -201,7 +201,9 @@ void BuildPotionsScene(bool standAlone) {
     view.SfxPick = sounds.Click();
     const Ref<Potions::PotionsView> viewRef(view);
 
-    auto& level = UiObject("Level", canvas, {0.f, 820.f}, {560.f, 120.f});
+    // Launched from the hub, the HUD's counters run along the top: the header sits below them.
+    const float headerY = standAlone ? 820.f : 690.f;
+    auto& level = UiObject("Level", canvas, {0.f, headerY}, {560.f, 120.f});
     view.CurrentLevelText = &Label(level, "", 72.f, Color::White());
     view.CurrentLevelText->Bold = true;
 
@@ -209,7 +211,7 @@ void BuildPotionsScene(bool standAlone) {
     Label(loading, "Loading...", 56.f, Color::FromBytes(220, 210, 235));
     view.Loading = &loading;
 
-    auto& back = UiObject("Back", canvas, {-390.f, 820.f}, {240.f, 120.f});
+    auto& back = UiObject("Back", canvas, {-390.f, headerY}, {240.f, 120.f});
     SlicedImage(back, Art::Button("gray"));
     Label(back, "Back", 48.f, Color::White());
     auto& backButton = back.AddComponent<Platform::Ui::Button>();

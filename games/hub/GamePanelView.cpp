@@ -14,7 +14,8 @@ void GamePanelView::Start() {
         _runtime.gameRegistered = _gameContainer->GameRegistered.Subscribe([this] { UpdateGame(); });
         _runtime.levelCompleted = _gameContainer->LevelCompleted.Subscribe([this] { UpdateState(); });
     }
-    UpdateState();
+    // The game may have registered before this panel started: take the machine there is now.
+    UpdateGame();
 }
 
 void GamePanelView::OnDestroy() {

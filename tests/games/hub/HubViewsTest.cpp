@@ -449,5 +449,27 @@ TEST_F(HubViewsTest, TheGamePanelShowsWhatTheLevelOfTheLatestMachinePays) {
     EXPECT_EQ(shown.Rewards->CurrencyViews.size(), 2u) << "a level without a reward leaves what is shown";
 }
 
+// A game's scene registers its machine before the panel of that scene starts: the panel takes it then.
+TEST_F(HubViewsTest, TheGamePanelTakesAMachineThatRegisteredBeforeItStarted) {
+    Load(R"({"games":[{"id":"potions","isUnlocked":true,"levels":{
+        "1":{"reward":{"currency":[{"type":"star","value":1}]}},
+        "2":{"reward":{"currency":[{"type":"hard","value":2},{"type":"energy","value":4}]}}}}]})");
+    hub->activeGame = model->TryGetGame("potions");
+    hub->machine = machine;
+    machine->level = 2;
+    hub->GameRegistered.Raise();
+    auto root = GameObject::CreateDetached<RectTransform>("Panel");
+    auto& panel = root->AddComponent<GamePanelView>();
+    auto& rewards = GameObject::Create<RectTransform>("Rewards", *root).AddComponent<GameRewardListView>();
+    rewards.CurrencyViews = {&GameObject::Create<RectTransform>("Currency", rewards.GetGameObject())
+                                  .AddComponent<Hud::CurrencyValueView>()};
+    panel.Rewards = &rewards;
+    auto& shown = *instantiator->InstantiatePrefab(*root).GetComponent<GamePanelView>();
+    Step();
+    EXPECT_EQ(shown.Rewards->CurrencyViews.size(), 2u) << "level 2's reward, shown from the start";
+    machine->LevelLoaded.Raise(1);
+    EXPECT_EQ(shown.Rewards->CurrencyViews[1]->GetGameObject().ActiveSelf(), false) << "the next level's reward";
+}
+
 } // namespace
 } // namespace Quillmoor::Fablegrove::Games::Testing
