@@ -2,6 +2,7 @@
 
 #include "app/GameSetup.h"
 #include "app/SceneParts.h"
+#include "flow/orchestration/TriggerStateProxy.h"
 #include "games/common/MockGameMonoInstaller.h"
 #include "games/orangery/ABoosterView.h"
 #include "games/orangery/BasketView.h"
@@ -377,7 +378,8 @@ std::shared_ptr<const Platform::Anim::SkeletonData> HeartSkeleton() {
     return data;
 }
 
-void BuildScreen(GameObject& canvas, Orangery::OrangeryView& view, GameObject& magnetArea, GameObject& bubbleArea) {
+void BuildScreen(GameObject& canvas, Orangery::OrangeryView& view, GameObject& magnetArea, GameObject& bubbleArea,
+                 bool standAlone) {
     Ref<Orangery::OrangeryView> viewRef(view);
     auto& hud = GameObject::Create<RectTransform>("Hud", canvas);
     Stretch(hud);
@@ -385,7 +387,8 @@ void BuildScreen(GameObject& canvas, Orangery::OrangeryView& view, GameObject& m
     view.MagnetBoosted = &magnetArea;
     view.DestroyWaspBoosted = &bubbleArea;
 
-    auto& top = UiObject("TopBar", hud, {0.f, 820.f}, {1060.f, 240.f});
+    // Launched from the hub, the HUD's counters run along the top: the bar sits below them.
+    auto& top = UiObject("TopBar", hud, {0.f, standAlone ? 820.f : 690.f}, {1060.f, 240.f});
     SlicedImage(top, Art::Panel("parchment")).RaycastTarget = false;
 
     auto& heart = UiObject("Heart", top, {-440.f, 45.f}, {110.f, 110.f});
@@ -409,7 +412,21 @@ void BuildScreen(GameObject& canvas, Orangery::OrangeryView& view, GameObject& m
     auto& back = UiObject("Back", top, {400.f, 45.f}, {220.f, 110.f});
     SlicedImage(back, Art::Button("blue"));
     Label(back, "Back", 48.f, White);
-    back.AddComponent<Platform::Ui::Button>().OnClick.Subscribe([] { SceneManager::LoadScene(MainScene); }).Detach();
+    auto& backButton = back.AddComponent<Platform::Ui::Button>();
+    if (standAlone) {
+        backButton.OnClick.Subscribe([] { SceneManager::LoadScene(MainScene); }).Detach();
+    } else {
+        // Leaving the game state takes the game back to the lobby.
+        const Ref<Quillmoor::Fablegrove::Orchestration::TriggerStateProxy> proxy(
+            back.AddComponent<Quillmoor::Fablegrove::Orchestration::TriggerStateProxy>());
+        backButton.OnClick
+            .Subscribe([proxy] {
+                if (auto* state = proxy.Get()) {
+                    state->LoadMeta();
+                }
+            })
+            .Detach();
+    }
 
     // The caught flowers against the level's target.
     auto& progress = UiObject("Progress", top, {30.f, -62.f}, {880.f, 56.f});
@@ -476,11 +493,13 @@ std::shared_ptr<const Platform::Assets::TextAsset> ShippedRules() {
         Platform::Assets::TextAsset{OrangeryRulesPath, std::move(*text)});
 }
 
-void BuildOrangeryScene(Scene&) {
-    // Started by itself: the stand-alone game container stands in for the hub.
+void BuildOrangeryScene(bool standAlone) {
+    // Started by itself, the stand-alone game container stands in for the hub.
     auto& context = GameObject::Create("OrangeryContext");
     context.AddComponent<Platform::Di::SceneContext>();
-    context.AddComponent<Quillmoor::Fablegrove::Games::Common::MockGameMonoInstaller>();
+    if (standAlone) {
+        context.AddComponent<Quillmoor::Fablegrove::Games::Common::MockGameMonoInstaller>();
+    }
     context.AddComponent<Orangery::OrangeryMonoInstaller>().OrangeryConfig = ShippedRules();
 
     // The camera stands in the field's plane, so a touch's world point lies on the basket's line.
@@ -510,7 +529,7 @@ void BuildOrangeryScene(Scene&) {
     spawner.SoundSpiderAppeared = sounds.Click();
 
     auto& view = canvas.AddComponent<Orangery::OrangeryView>();
-    BuildScreen(canvas, view, magnetArea, bubbleArea);
+    BuildScreen(canvas, view, magnetArea, bubbleArea, standAlone);
 
     // The basket: its mouth takes what falls in, its inside counts the flowers.
     auto& basket = GameObject::Create("Basket", &fieldTransform);
@@ -554,7 +573,9 @@ void RegisterOrangeryScene() {
     Templates::Register(FlowerTemplate, &BuildFlower);
     Templates::Register(WaspTemplate, &BuildWasp);
     Templates::Register(SpiderTemplate, &BuildSpider);
-    SceneManager::RegisterScene(OrangeryScene, &BuildOrangeryScene);
+    SceneManager::RegisterScene(OrangeryScene, [](Scene&) { BuildOrangeryScene(true); });
+    SceneManager::RegisterScene(OrangeryHubScene, [](Scene&) { BuildOrangeryScene(false); });
+    Platform::Assets::Addressables::Catalogue().RegisterScene(OrangeryHubScene, std::string(OrangeryHubScene));
 }
 
 } // namespace Fablegrove::App

@@ -6,6 +6,8 @@ namespace Fablegrove::App {
 
 // The orangery catch game's scene. Started by itself it plays against the stand-alone game container.
 inline constexpr const char* OrangeryScene = "Orangery";
+// The same game as the hub loads it (the catalogue's "gameAsset"): the hub is its game container.
+inline constexpr const char* OrangeryHubScene = "OrangeryScene";
 // Where its rules come from, under the assets folder.
 inline constexpr const char* OrangeryRulesPath = "games/orangery.json";
 

@@ -51,6 +51,19 @@ protected:
     std::unique_ptr<Platform::Render::RenderSystem> rendering;
 };
 
+// The hub loads a game by its catalogue entry's scene address: every shipped game's address is a scene the
+// game registers.
+TEST_F(GameSelectionScreenTest, EveryShippedGameHasASceneUnderItsCatalogueAddress) {
+    std::string error;
+    const auto catalogue = Platform::Core::ReadWholeFile(std::filesystem::path(FG_ASSETS_DIR) / "games/games.json", error);
+    ASSERT_TRUE(catalogue) << error;
+    const auto games = Platform::Json::Deserialize<Games::GamesConfig>(*catalogue);
+    ASSERT_FALSE(games.Games.empty());
+    for (const auto& game : games.Games) {
+        EXPECT_TRUE(Platform::Assets::Addressables::Catalogue().Contains(game->GameAsset())) << game->Id();
+    }
+}
+
 TEST_F(GameSelectionScreenTest, TheShippedGamesShowByPriorityWithTheirLockAndTheirTemporaryUnlock) {
     auto& project = contexts.ProjectContainer();
     auto model = project.Resolve<Games::GameModel>();
