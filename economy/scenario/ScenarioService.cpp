@@ -71,7 +71,11 @@ std::int32_t ScenarioService::GetRandomRange(std::int32_t min, std::int32_t max)
     if (!_random) {
         // A draw before the first board or operation would come from a generator the server cannot know;
         // it gets the one the next reset would make.
-        Reseed();
+        if (!_operationSeed) {
+            Reseed();
+        }
+        _random.emplace();
+        _random->init_genrand(*_operationSeed);
     }
     const std::uint32_t r = _random->genrand_int32();
     const auto result = min + static_cast<std::int32_t>(r % static_cast<std::uint32_t>(max - min));
@@ -317,8 +321,8 @@ Merge::FieldStateMap ScenarioService::CaptureMergeFieldState() const {
 }
 
 void ScenarioService::Reseed() {
-    _random.emplace();
-    _random->init_genrand(static_cast<std::uint32_t>(Common::WrappingAdd(_seed, _operationId)));
+    _operationSeed = static_cast<std::uint32_t>(Common::WrappingAdd(_seed, _operationId));
+    _random.reset();
 }
 
 void ScenarioService::OnFieldUpdated() {

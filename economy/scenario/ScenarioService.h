@@ -163,6 +163,9 @@ private:
     std::int32_t _operationId = 1;
     Merge::FieldStateMap _startField;
     std::int32_t _randomCallsCount = 0;
+    // The seed of the operation now open, and its generator, made at the operation's first draw (most
+    // operations draw nothing, and seeding costs more than the record itself).
+    std::optional<std::uint32_t> _operationSeed;
     std::optional<MersenneTwister::MersenneTwister> _random;
     Log _log;
 

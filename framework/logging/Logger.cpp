@@ -14,12 +14,18 @@ namespace {
 
 using Platform::Core::Console;
 
-std::string UtcTimestamp() {
+// The stamp changes once a second, and a busy board writes many lines a second: each thread keeps the
+// stamp of the second it last wrote in.
+std::string_view UtcTimestamp() {
+    thread_local std::time_t stampedSecond = -1;
+    thread_local char text[16] = {};
     const auto now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
-    std::tm utc{};
-    gmtime_r(&now, &utc);
-    char text[16];
-    std::snprintf(text, sizeof text, "%02d-%02d:%02d:%02d", utc.tm_mday, utc.tm_hour, utc.tm_min, utc.tm_sec);
+    if (now != stampedSecond) {
+        std::tm utc{};
+        gmtime_r(&now, &utc);
+        std::snprintf(text, sizeof text, "%02d-%02d:%02d:%02d", utc.tm_mday, utc.tm_hour, utc.tm_min, utc.tm_sec);
+        stampedSecond = now;
+    }
     return text;
 }
 
