@@ -1,5 +1,6 @@
 #include "economy/analytics/AnalyticsTools.h"
 
+#include "economy/balance/CurrencyArithmetic.h"
 #include "economy/reward/RewardExtensions.h"
 #include "framework/analytics/AnalyticsDataKeys.h"
 #include "platform/json/JsonBinding.h"
@@ -85,7 +86,7 @@ void AddToAnalytics(AnalyticsProperties& properties, const Reward::IRewardData* 
             std::int64_t sum = 0;
             for (const auto& value : *reward->Currency()) {
                 if (value.Type() == type) {
-                    sum += value.Value();
+                    sum = Balance::CurrencyArithmetic::Add(sum, value.Value());
                 }
             }
             AddDeltaToAnalytics(properties, type, sum);
