@@ -7,6 +7,7 @@
 #include "economy/hud/HudMonoInstaller.h"
 #include "economy/hud/HudServiceDebugger.h"
 #include "economy/hud/TopHudView.h"
+#include "economy/store/OpenStoreProxy.h"
 #include "framework/common/ui/ElevateView.h"
 #include "platform/anim/Animator.h"
 #include "platform/anim/AnimatorController.h"
@@ -22,6 +23,7 @@
 #include "platform/engine/Templates.h"
 #include "platform/render/Image.h"
 #include "platform/render/PlaceholderArt.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/GraphicRaycaster.h"
 #include "platform/ui/Toggle.h"
 #include "platform/ui/ToggleGroup.h"
@@ -53,7 +55,45 @@ constexpr float BarSlide = 320.f;
 
 const Color Ink = Color::FromBytes(60, 48, 40);
 
-// A counter on a dark plate: the icon on the left, the amount on the right, the countdown under the plate.
+// The "+" on the energy and gem counters: opens the store on that currency's page.
+class StoreButton final : public ComponentT<StoreButton> {
+public:
+    Ref<Store::OpenStoreProxy> Proxy;
+    CurrencyType Type = CurrencyType::Energy;
+
+protected:
+    void Awake() override {
+        if (auto* button = GetComponent<Platform::Ui::Button>()) {
+            _click = button->OnClick.Subscribe([this] {
+                if (!Proxy) {
+                    return;
+                }
+                if (Type == CurrencyType::Energy) {
+                    Proxy.Get()->ShowStoreEnergy();
+                } else {
+                    Proxy.Get()->ShowStoreHard();
+                }
+            });
+        }
+    }
+
+private:
+    PerInstance<Platform::Core::Subscription> _click;
+};
+
+void AddStoreButton(GameObject& counter, CurrencyType type) {
+    auto& object = UiObject("Store", counter, {92.f, 30.f}, {48.f, 48.f});
+    AddImage(object, Art::Button("green"), true);
+    auto& plus = UiObject("Plus", object, {0.f, 2.f}, {48.f, 48.f});
+    Label(plus, "+", 40.f, Color(1.f, 1.f, 1.f)).Bold = true;
+    object.AddComponent<Platform::Ui::Button>();
+    auto& click = object.AddComponent<StoreButton>();
+    click.Proxy = &object.AddComponent<Store::OpenStoreProxy>();
+    click.Type = type;
+}
+
+// A counter on a dark plate: the icon on the left, the amount on the right, the countdown under the plate;
+// the energy and the gems can be bought from their counters.
 void AddCounter(GameObject& parent, CurrencyType type, float x) {
     auto& object = UiObject("Counter" + Balance::ToString(type), parent, {x, -70.f}, {200.f, 92.f});
     Rect(object).SetAnchors({0.5f, 1.f}, {0.5f, 1.f});
@@ -70,6 +110,9 @@ void AddCounter(GameObject& parent, CurrencyType type, float x) {
     counter.ValueText = &Label(value, "", counter.ShowMaxCap ? 32.f : 40.f, Color(1.f, 1.f, 1.f));
     auto& timer = UiObject("Timer", object, {0.f, -68.f}, {180.f, 40.f});
     counter.TimerText = &Label(timer, "", 30.f, Color::FromBytes(255, 236, 170));
+    if (type == CurrencyType::Energy || type == CurrencyType::Hard) {
+        AddStoreButton(object, type);
+    }
 }
 
 std::shared_ptr<GameObject> BuildTopHud() {

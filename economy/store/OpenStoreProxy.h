@@ -12,7 +12,8 @@ namespace Quillmoor::Fablegrove::Store {
 // What a button calls to open the store on one of its categories.
 class OpenStoreProxy final : public Platform::Engine::ComponentT<OpenStoreProxy, Common::AView> {
 public:
-    void Init(std::shared_ptr<IStoreService> storeService) { _storeService = std::move(storeService); }
+    // The store exists in production contexts only; elsewhere the buttons do nothing.
+    void Init(Platform::Di::Optional<IStoreService> storeService) { _storeService = storeService.value; }
     using InjectMethods = Platform::Di::Extend<Common::AView::InjectMethods, &OpenStoreProxy::Init>;
 
     void ShowStoreEnergy() { Show(StoreCategoryType::Energy); }

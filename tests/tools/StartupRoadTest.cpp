@@ -396,6 +396,28 @@ TEST_F(AgainstLocalServer, AShortageOpensTheStoreAndAnEntryIsBoughtFromTheServer
     EXPECT_NE(std::find(requests.begin(), requests.end(), "PATCH /purchases 200"), requests.end()) << server->Output();
 }
 
+// The "+" on the energy and gem counters opens the store on that currency's page.
+TEST_F(AgainstLocalServer, ThePlusOnACounterOpensTheStoreOnItsCurrency) {
+    Start();
+    ASSERT_TRUE(ReachHome()) << server->Output();
+    auto hud = Project().Resolve<Hud::HudService>();
+    for (const auto& [counter, category] : {std::pair{"CounterEnergy/Store", 0}, std::pair{"CounterHard/Store", 1}}) {
+        auto* plus = hud->TopHudInstance()->GetTransform().Find(counter);
+        ASSERT_NE(plus, nullptr) << counter;
+        plus->GetGameObject().GetComponent<Platform::Ui::Button>()->Press();
+        // Frames without closing dialogs, until the store has opened.
+        Store::StoreDialogView* store = nullptr;
+        for (int i = 0; i < 600 && !(store = Platform::Engine::FindObjectOfType<Store::StoreDialogView>()); ++i) {
+            Step(1.0 / 60.0);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        ASSERT_NE(store, nullptr) << counter;
+        Step(1.0 / 60.0);
+        EXPECT_EQ(store->CategoryIndex(), category) << counter;
+        ASSERT_TRUE(RunUntil([] { return !Platform::Engine::FindObjectOfType<Store::StoreDialogView>(); }));
+    }
+}
+
 // A load ends in a refresh that keeps failing: the loading reports it, the game restarts once, the player closes the
 // restart dialog, and the second road logs in again and reaches the home screen without a second session.
 TEST_F(AgainstLocalServer, ALoadThatFailsRestartsTheGameOnceAndTheNextRoadReachesHome) {
