@@ -43,8 +43,10 @@ void MergeContextService::LoadView() {
 Task<> MergeContextService::LoadViewAsync() {
     _loadingScreenService->Show(LoadingScreenType::Entrance);
     if (_cancelOnLoadView) {
-        Platform::Tasks::CancelAndDispose(*_cancelOnLoadView);
+        // Out of the field first: the cancelled load finishes inside Cancel and must not find it.
+        auto previous = std::move(*_cancelOnLoadView);
         _cancelOnLoadView.reset();
+        Platform::Tasks::CancelAndDispose(previous);
     }
     if (auto* instance = _viewInstance.Get()) {
         Platform::Engine::Destroy(*instance);

@@ -12,7 +12,8 @@ void MergeContextMonoInstaller::InstallBindings() {
     auto& container = Container();
     container.BindInterfacesAndSelfTo<MergeCacheService>().AsSingle().WithArguments(CacheServiceConfig);
     Platform::Di::BindMonoMemoryPool<MergeItemView::Pool, MergeItemView>(
-        container, Platform::Di::MonoMemoryPoolSettings<MergeItemView>{ItemViewTemplate, ItemPoolRoot, 0});
+        container, Platform::Di::MonoMemoryPoolSettings<MergeItemView>{ItemViewTemplate, ItemPoolRoot, 0})
+        .WhenInjectedInto<MergeCacheService>();
     container.BindInterfacesTo<MergeContextService>().AsSingle().WithArguments(ViewTemplate, ViewRoot);
     Dialogs::ContainerExtensions::BindDialogAddress<ItemGroupDialogView>(container, ItemGroupDialog);
 }

@@ -203,9 +203,10 @@ void MergeFieldView::ResetSelected() {
 }
 
 void MergeFieldView::OnItemSelected(std::int32_t index) {
-    ScheduleHint();
     PlaySound(SfxSelected);
     UpdateSelected(index);
+    // The hint follows the chain of the item the player has just picked, not of the one before.
+    ScheduleHint();
 }
 
 void MergeFieldView::OnItemDragStarted(std::int32_t index) {

@@ -133,12 +133,13 @@ struct MonoMemoryPoolSettings {
 };
 
 // Binds TPool (a MonoMemoryPool<T>) as one instance of `container`, made with the container's other
-// non-lazy objects; its items are clones of the template, injected by the container.
+// non-lazy objects; its items are clones of the template, injected by the container. The binding comes
+// back for conditions of its own (`WhenInjectedInto`).
 template <class TPool, class T>
-void BindMonoMemoryPool(DiContainer& container, MonoMemoryPoolSettings<T> settings) {
+BindingBuilder<TPool> BindMonoMemoryPool(DiContainer& container, MonoMemoryPoolSettings<T> settings) {
     static_assert(std::is_base_of_v<MonoMemoryPool<T>, TPool>, "The pool type derives from MonoMemoryPool<T>");
     auto* owner = &container;
-    container.Bind<TPool>()
+    return container.Bind<TPool>()
         .FromMethod([owner, settings](const InjectContext&) {
             auto pool = std::make_shared<TPool>();
             auto itemTemplate = settings.Template;

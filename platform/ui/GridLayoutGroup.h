@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/engine/Canvas.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Math.h"
 
@@ -7,8 +8,9 @@ namespace Platform::Ui {
 
 // Lays out the active children of its rectangle (those with a RectTransform) in rows of equal cells, in
 // sibling order from the top left; rows are centred across the rectangle when asked. It lays out when it is
-// enabled and after every frame's updates, so children added, moved or switched on take their place.
-class GridLayoutGroup final : public Engine::ComponentT<GridLayoutGroup> {
+// enabled, after every frame's updates and whenever the canvases are forced up to date, so children added,
+// moved or switched on take their place.
+class GridLayoutGroup final : public Engine::ComponentT<GridLayoutGroup, Engine::LayoutController> {
 public:
     Engine::Vector2 CellSize{100.f, 100.f};
     Engine::Vector2 Spacing;
@@ -20,7 +22,7 @@ public:
     // Sets the rectangle's height to what its rows take (a scrolled content).
     bool FitHeight = false;
 
-    void SetLayoutNow();
+    void SetLayoutNow() override;
 
 protected:
     void OnEnable() override { SetLayoutNow(); }

@@ -70,7 +70,7 @@ protected:
         container.Bind<Balance::IBalanceService>().FromInstance(balance);
         container.Bind<Tutorial::ITutorialService>().FromInstance(tutorial);
         container.Bind<Audio::IAudioService>().FromInstance(audio);
-        model->UpdateState(std::make_shared<Merge::FieldStateMap>(), 2, 2);
+        model->UpdateState(std::make_shared<Merge::FieldStateMap>(), 4, 2);
         model->ApplyMergeState();
         auto root = Platform::Engine::GameObject::CreateDetached<Platform::Engine::RectTransform>("DropMachine");
         root->GetRectTransform()->SetSizeDelta({200.f, 200.f});

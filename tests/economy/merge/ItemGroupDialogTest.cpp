@@ -85,12 +85,14 @@ protected:
         auto& row = Child(content, "Row", 300.f);
         auto& group = row.AddComponent<ItemGroupView>();
         group.TextDescription = &Label(row, "Description");
-        auto& item = Child(row, "Item", 80.f);
+        // The items and arrows take turns in a line of their own, under the description.
+        auto& items = Child(row, "Items", 600.f);
+        auto& item = Child(items, "Item", 80.f);
         auto& itemView = item.AddComponent<ItemGroupItemView>();
         itemView.Icon = &item.AddComponent<Platform::Render::Image>();
         itemView.IconNotFound = &Child(item, "NotFound", 80.f).AddComponent<Platform::Render::Image>();
         group.ItemViews = {&itemView};
-        group.Arrows = {&Child(row, "Arrow", 20.f).GetTransform()};
+        group.Arrows = {&Child(items, "Arrow", 20.f).GetTransform()};
         dialog.ItemGroupViews = {&group};
         templates.push_back(root);
         auto& made = *instantiator->InstantiatePrefab(*root, &canvas->GetTransform()).GetComponent<ItemGroupDialogView>();

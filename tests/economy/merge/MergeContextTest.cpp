@@ -85,7 +85,11 @@ TEST_F(MergeContextTest, TheScreenLoadsItsGraphicsUnderTheLoadingScreenAndThenMa
     ASSERT_EQ(Views().size(), 1u);
     EXPECT_EQ(Views()[0]->cache, context->Resolve<IMergeCacheService>()) << "the views see the screen's own cache";
     EXPECT_NE(Views()[0]->cache, std::static_pointer_cast<IMergeCacheService>(cache));
-    EXPECT_EQ(container.TryResolve<MergeItemView::Pool>(), nullptr) << "the pool is the screen's";
+    auto& itemView = context->Resolve<IMergeCacheService>()->GetItemView();
+    EXPECT_TRUE(itemView.GetTransform().IsChildOf(screen.GetTransform())) << "made by the screen's own pool";
+    EXPECT_EQ(context->TryResolve<MergeItemView::Pool>(), container.TryResolve<MergeItemView::Pool>())
+        << "the screen's pool serves its cache alone";
+    context->Resolve<IMergeCacheService>()->Release(itemView);
 }
 
 TEST_F(MergeContextTest, TwoNewConfigurationsInARowEndTheFirstLoadSilentlyAndLeaveOneView) {
