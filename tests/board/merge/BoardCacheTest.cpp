@@ -54,6 +54,28 @@ TEST_F(BoardCacheTest, TheActiveChainsBonusLevelsAndBoostersShowTheirOwnGraphics
     EXPECT_TRUE(log.Contains("No asset cache for id=ghost"));
 }
 
+// The addresses come with the board's configuration from the server: they name entries of the catalogue,
+// never files, so one that reads like a path to a file that is there finds nothing and shows the default.
+TEST_F(BoardCacheTest, AnAddressThatReadsLikeAPathIsNoFileAndItsItemShowsTheDefault) {
+    const std::string inside = "board/merge_config.json";
+    const std::string absolute = std::string(FG_ASSETS_DIR) + "/" + inside;
+    const std::string outside = "../../../../etc/hostname";
+    model->UpdateConfig(ReadMergeConfig(R"({"items":[
+        {"id":"a","type":"item","iconAsset":")" + absolute + R"("},
+        {"id":"b","type":"item","iconAsset":")" + inside + R"("},
+        {"id":"c","type":"item","iconAsset":")" + outside + R"("}],
+      "itemGroups":[{"id":"abc","mergeRules":[{"recipe":"a","result":{"id":"b"}},{"recipe":"b","result":{"id":"c"}}]}]})"));
+    std::vector<std::shared_ptr<const IItemGroup>> active{model->GetItemGroup("a")};
+    model->SetActiveItemGroups(active);
+    LoadPools();
+    for (const auto& [id, address] : {std::pair{"a", absolute}, std::pair{"b", inside}, std::pair{"c", outside}}) {
+        auto* view = Icon(id);
+        ASSERT_NE(view, nullptr) << id;
+        EXPECT_EQ(view->Picture->Sprite, nullptr) << id << ": the default template";
+        EXPECT_EQ(provider->Attempts(address), 0) << address;
+    }
+}
+
 TEST_F(BoardCacheTest, DownloadsAreTriedFiveTimesAndAPictureThatFailsToLoadFallsBackToTheDefault) {
     // A builder that makes nothing: located and present, but its load fails.
     Platform::Assets::Addressables::Catalogue().RegisterSprite("icons/wood_2", [] { return nullptr; });

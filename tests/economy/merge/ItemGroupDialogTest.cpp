@@ -9,6 +9,7 @@
 #include "platform/ui/ScrollRect.h"
 #include "tests/economy/merge/BoardScreenTestSupport.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace Quillmoor::Fablegrove::Merge::Testing {
@@ -38,13 +39,13 @@ public:
     std::shared_ptr<const Books::IBook> book = std::make_shared<Book>();
 };
 
-// A nine-item chain next to the fixture's wood and stone chains.
+// A nine-item chain next to the fixture's wood and stone chains, and an item of no chain.
 constexpr const char* LongChain = R"({"items": [
     {"id":"wood_1","type":"item","iconAsset":"icons/wood_1"},{"id":"wood_2","type":"item"},
     {"id":"stone_1","type":"item"},{"id":"stone_2","type":"item"},
     {"id":"n1","type":"item"},{"id":"n2","type":"item"},{"id":"n3","type":"item"},{"id":"n4","type":"item"},
     {"id":"n5","type":"item"},{"id":"n6","type":"item"},{"id":"n7","type":"item"},{"id":"n8","type":"item"},
-    {"id":"n9","type":"item"}],
+    {"id":"n9","type":"item"},{"id":"lone","type":"item"}],
   "itemGroups": [
     {"id":"wood","description":"Wood.","mergeRules":[{"recipe":"wood_1","result":{"id":"wood_2"}}]},
     {"id":"stone","description":"Stone.","mergeRules":[{"recipe":"stone_1","result":{"id":"stone_2"}}]},
@@ -100,6 +101,12 @@ protected:
         return made;
     }
 
+    // The rows on show.
+    static int Rows(const ItemGroupDialogView& dialog) {
+        return static_cast<int>(std::count_if(dialog.ItemGroupViews.begin(), dialog.ItemGroupViews.end(),
+                                              [](const auto& row) { return row->GetGameObject().ActiveSelf(); }));
+    }
+
     std::shared_ptr<Shelf> books = std::make_shared<Shelf>();
 };
 
@@ -135,10 +142,13 @@ TEST_F(ItemGroupDialogTest, AChainTheBoardDoesNotMakeNowComesLastAndIsScrolledTo
     StepFrames(2);
     EXPECT_GT(dialog.ScrollRect->Content()->AnchoredPosition().y, top.y) << "scrolled down to the last row";
 
-    // An id without configuration opens at the first chain.
-    auto& unknown = Open({ItemGroupDialogMode::ItemInfo, "ghost"});
-    EXPECT_EQ(unknown.ShownIndex(), 0);
-    EXPECT_EQ(unknown.ItemGroups().size(), 2u);
+    // An id without configuration, and an item of no chain, open at the first chain and add no row.
+    for (const auto* id : {"ghost", "lone"}) {
+        auto& opened = Open({ItemGroupDialogMode::ItemInfo, id});
+        EXPECT_EQ(opened.ShownIndex(), 0) << id;
+        EXPECT_EQ(opened.ItemGroups().size(), 2u) << id;
+        EXPECT_EQ(Rows(opened), 2) << id;
+    }
 }
 
 TEST_F(ItemGroupDialogTest, AnItemNeverFoundShowsTheNotFoundPictureInPlaceOfItsIcon) {
