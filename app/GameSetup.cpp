@@ -2,6 +2,7 @@
 
 #include "app/HubSetup.h"
 #include "app/HudSetup.h"
+#include "app/MergeSetup.h"
 #include "app/BuilderSetup.h"
 #include "app/OrangeryScene.h"
 #include "app/PanelSetup.h"
@@ -217,22 +218,6 @@ protected:
         FG_DEBUG_ACTION(&GameScenesDebugger::Orangery);
     }
 };
-
-// A text dialog, shown through a TView: a title, a message and a close button.
-template <class TView>
-std::shared_ptr<GameObject> BuildTextDialog(const std::string& name) {
-    auto [root, frame] = BuildDialogFrame(name);
-    auto& texts = root->AddComponent<Dialogs::DialogTextView>();
-    auto& title = UiObject("Title", *frame, {0.f, 190.f}, {680.f, 90.f});
-    texts.TitleLabel = &Label(title, "", 60.f, DialogTitleColor);
-    auto& description = UiObject("Description", *frame, {0.f, 30.f}, {640.f, 200.f});
-    texts.DescriptionLabel = &Label(description, "", 38.f, DialogTextColor);
-    auto close = TextButton(*frame, "Close", {0.f, -180.f}, {360.f, 130.f}, "blue", "");
-    texts.CloseButtonLabel = &close.label;
-    auto& view = root->AddComponent<TView>();
-    close.object.AddComponent<CloseDialogButton>().Dialog = &view;
-    return root;
-}
 
 // Answers a yes/no question and closes its dialog.
 class AnswerDialogButton final : public ComponentT<AnswerDialogButton> {
@@ -513,6 +498,7 @@ std::shared_ptr<GameObject> BuildProjectContext() {
     // The state machine and the engagement library exist in production contexts only (a test scene has neither).
     if (Common::AProjectContextMonoInstaller::FindProductionFlag()) {
         debug.AddComponent<Orchestration::OrchestrationDebugger>();
+        AddMergeToProjectContext(debug);
         debug.AddComponent<Swrve::SwrveServiceDebugger>();
         // Created with the project context, before the log-in: a tester's chosen game server holds from the start.
         debug.AddComponent<Environment::EnvironmentConfigDebugger>();
@@ -632,59 +618,6 @@ void BuildStartScene(Scene&) {
     BuildStage(Color::FromBytes(24, 32, 44));
 }
 
-// Moves the lobby along when its button is clicked.
-class LobbyButton final : public ComponentT<LobbyButton> {
-public:
-    Ref<Orchestration::TriggerStateProxy> Proxy;
-    std::function<void(Orchestration::TriggerStateProxy&)> Action;
-
-protected:
-    void Awake() override {
-        if (auto* button = GetComponent<Platform::Ui::Button>()) {
-            _click = button->OnClick.Subscribe([this] {
-                if (Proxy && Action) {
-                    Action(*Proxy.Get());
-                }
-            });
-        }
-    }
-
-private:
-    Platform::Engine::PerInstance<Platform::Core::Subscription> _click;
-};
-
-struct LobbyAction {
-    std::string Label;
-    std::function<void(Orchestration::TriggerStateProxy&)> Action;
-};
-
-// A lobby screen until the feature's own screen is built: a full-screen panel with its title and buttons
-// that move the lobby on.
-std::shared_ptr<GameObject> BuildLobbyScreen(const std::string& name, const std::string& title,
-                                             const std::vector<LobbyAction>& actions) {
-    auto root = GameObject::CreateDetached<RectTransform>(name);
-    Stretch(*root);
-    auto& proxy = root->AddComponent<Orchestration::TriggerStateProxy>();
-    auto& panel = GameObject::Create<RectTransform>("Panel", *root);
-    Stretch(panel, 60.f);
-    SlicedImage(panel, Art::Panel("light"));
-    auto& heading = UiObject("Title", panel, {0.f, 560.f}, {800.f, 160.f});
-    Rect(heading).SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
-    Label(heading, "<b>" + title + "</b>", 96.f, Color::FromBytes(70, 44, 24));
-    float y = 120.f;
-    for (const auto& action : actions) {
-        auto& button = UiObject(action.Label, panel, {0.f, y}, {560.f, 170.f});
-        SlicedImage(button, Art::Button(action.Label == "Back" ? "blue" : "green"));
-        Label(button, action.Label, 72.f, Color(1.f, 1.f, 1.f));
-        button.AddComponent<Platform::Ui::Button>();
-        auto& click = button.AddComponent<LobbyButton>();
-        click.Proxy = &proxy;
-        click.Action = action.Action;
-        y -= 230.f;
-    }
-    return root;
-}
-
 // A book until the bookshelf's screens are built: its template exists, so downloading it
 // for the loading succeeds.
 std::shared_ptr<GameObject> BuildBookPlaceholder(const std::string& name) {
@@ -776,13 +709,13 @@ void RegisterTemplatesAndScenes() {
              click.Action = &Proxy::PlayBuilder;
              return root;
          }},
-        {MergeScreenAddress, [] { return BuildLobbyScreen("MergeScreen", "Board", {{"Back", &Proxy::PlayBuilder}}); }},
     };
     for (const auto& [address, build] : lobbyScreens) {
         Templates::Register(address, build);
         catalogue.RegisterEngineTemplate(address, address);
     }
     RegisterBuilderTemplates();
+    RegisterMergeTemplates();
     // The books the server hands out, so their preloads succeed.
     for (const char* address : {"Books/garden", "Books/orchard"}) {
         Templates::Register(address, [address] { return BuildBookPlaceholder(address); });

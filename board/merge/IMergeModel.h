@@ -78,6 +78,9 @@ public:
     virtual bool IsItemFound(const std::string& itemId) const = 0;
     // The unlock price of a blocker of that level; null past the configured levels.
     virtual const Balance::ICurrencyValue* GetUnlockPriceForBlocker(std::int32_t level) const = 0;
+    // How long a bubble of the item waits, in seconds: its own time, or the board's default when its own is
+    // 0 or less.
+    virtual double BubbleTimeToActivate(const IItemState& item) const = 0;
 };
 
 } // namespace Quillmoor::Fablegrove::Merge

@@ -156,6 +156,11 @@ float MergeModel::DefaultBubbleTimeToActivate() const {
     return _mergeConfig ? _mergeConfig->DefaultBubbleTimeToActivate() : 0.f;
 }
 
+double MergeModel::BubbleTimeToActivate(const IItemState& item) const {
+    const float own = item.TimeToActivate();
+    return own > 0.f ? own : DefaultBubbleTimeToActivate();
+}
+
 void MergeModel::UpdateConfig(std::shared_ptr<MergeConfig> config) {
     if (!config) {
         throw ArgumentNullException("config");

@@ -61,6 +61,7 @@ public:
     bool TryGetItemConfig(const std::string& itemId, std::shared_ptr<const IItemConfig>& itemConfig) const override;
     bool IsItemFound(const std::string& itemId) const override { return _foundItemsSet.contains(itemId); }
     const Balance::ICurrencyValue* GetUnlockPriceForBlocker(std::int32_t level) const override;
+    double BubbleTimeToActivate(const IItemState& item) const override;
 
     // The catalogue in configuration order, the first entry of every id.
     const ItemConfigList& Items() const { return _items; }

@@ -390,8 +390,7 @@ void MergeService::ActivateBubbles() {
 }
 
 bool MergeService::TryActivateBubble(std::int32_t cell, IItemState& bubble, DateTime now) {
-    const float own = bubble.TimeToActivate();
-    const double time = own > 0.f ? own : _mergeModel->DefaultBubbleTimeToActivate();
+    const double time = _mergeModel->BubbleTimeToActivate(bubble);
     if (time <= 0. || bubble.ActivationTime() == DateTime() || (now - bubble.ActivationTime()).TotalSeconds() < time) {
         return false;
     }

@@ -8,6 +8,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace Platform::Assets {
 
@@ -28,6 +29,10 @@ public:
     }
     static Tasks::Task<> DownloadDependenciesAsync(std::string address, Tasks::CancellationToken token = {}) {
         return Catalogue().DownloadDependenciesAsync(std::move(address), std::move(token));
+    }
+    static Tasks::Task<std::vector<ResourceLocation>> LoadResourceLocationsAsync(std::vector<std::string> addresses,
+                                                                                 Tasks::CancellationToken token = {}) {
+        return Catalogue().LoadResourceLocationsAsync(std::move(addresses), std::move(token));
     }
 
     template <class T>

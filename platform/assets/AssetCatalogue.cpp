@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <map>
+#include <set>
 #include <nlohmann/json.hpp>
 #include <system_error>
 
@@ -424,6 +425,11 @@ Tasks::Task<> AssetCatalogue::DownloadDependenciesAsync(std::string address, Tas
     return DownloadCoreAsync(_state, std::move(address), std::move(token));
 }
 
+Tasks::Task<std::vector<ResourceLocation>>
+AssetCatalogue::LoadResourceLocationsAsync(std::vector<std::string> addresses, Tasks::CancellationToken token) {
+    return LocationsCoreAsync(_state, std::move(addresses), std::move(token));
+}
+
 bool AssetCatalogue::Release(const void* asset) {
     return asset && _state->ReleaseValue(asset);
 }
@@ -454,6 +460,30 @@ AssetCatalogue::LoadSceneCoreAsync(std::shared_ptr<Detail::CatalogueState> state
     auto wait = Tasks::DelayFrame(state->Latency(address, LoadKind::Scene), token);
     co_await wait;
     co_return AssetHandle<SceneInstance>(state->LoadScene(address));
+}
+
+Tasks::Task<std::vector<ResourceLocation>>
+AssetCatalogue::LocationsCoreAsync(std::shared_ptr<Detail::CatalogueState> state, std::vector<std::string> addresses,
+                                   Tasks::CancellationToken token) {
+    int latency = 1;
+    for (const auto& address : addresses) {
+        latency = std::max(latency, state->Latency(address, LoadKind::Locations));
+    }
+    auto wait = Tasks::DelayFrame(latency, token);
+    co_await wait;
+    std::vector<ResourceLocation> locations;
+    std::set<std::string> seen;
+    for (auto& address : addresses) {
+        if (!seen.insert(address).second) {
+            continue;
+        }
+        const auto entry = state->entries.find(address);
+        if (entry == state->entries.end()) {
+            continue;
+        }
+        locations.push_back({address, entry->second.type});
+    }
+    co_return locations;
 }
 
 Tasks::Task<> AssetCatalogue::DownloadCoreAsync(std::shared_ptr<Detail::CatalogueState> state, std::string address,

@@ -111,6 +111,11 @@ public:
     Tasks::Task<AssetHandle<SceneInstance>> LoadSceneAsync(std::string address, Tasks::CancellationToken token = {});
     // Checks that everything the address needs is present; completes on a later frame.
     Tasks::Task<> DownloadDependenciesAsync(std::string address, Tasks::CancellationToken token = {});
+    // The locations of the addresses, each once, in the order first asked; an address the catalogue does
+    // not know has none. Completes on a later frame, after the longest latency of the addresses; a lookup
+    // is no load, so the provider is asked only for its latency.
+    Tasks::Task<std::vector<ResourceLocation>> LoadResourceLocationsAsync(std::vector<std::string> addresses,
+                                                                          Tasks::CancellationToken token = {});
 
     // Releases one hold on the loaded asset `asset`; false when nothing holds it.
     bool Release(const void* asset);
@@ -131,6 +136,9 @@ private:
                                                                       Tasks::CancellationToken token);
     static Tasks::Task<> DownloadCoreAsync(std::shared_ptr<Detail::CatalogueState> state, std::string address,
                                            Tasks::CancellationToken token);
+    static Tasks::Task<std::vector<ResourceLocation>>
+    LocationsCoreAsync(std::shared_ptr<Detail::CatalogueState> state, std::vector<std::string> addresses,
+                       Tasks::CancellationToken token);
     template <class T>
     static Tasks::Task<AssetHandle<T>> TypedAsync(Tasks::Task<AssetHandle<>> load);
 

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <typeindex>
 
 namespace Platform::Engine {
 class Scene;
@@ -27,6 +28,18 @@ struct SceneInstance {
 };
 
 // What a load is for, as the provider sees it.
-enum class LoadKind { Asset, Scene, Dependencies };
+enum class LoadKind { Asset, Scene, Dependencies, Locations };
+
+// Where the asset of an address comes from, as a location lookup answers it: the address and the type of
+// its asset (a sprite, an object template, a text, a scene).
+struct ResourceLocation {
+    std::string Address;
+    std::type_index Type = typeid(void);
+
+    template <class T>
+    bool Is() const noexcept {
+        return Type == std::type_index(typeid(T));
+    }
+};
 
 } // namespace Platform::Assets

@@ -8,6 +8,9 @@
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/Templates.h"
 
+#include <functional>
+#include <vector>
+
 namespace Platform::Di {
 
 namespace {
@@ -16,15 +19,64 @@ ContextRuntime*& CurrentRuntime() {
     return current;
 }
 
-// Mono installers on and under `root`, in hierarchy order.
+bool HoldsOwnContext(const Engine::GameObject& object) {
+    return object.GetComponent<GameObjectContext>() != nullptr;
+}
+
+// Every live component of `object` and of the objects under it, inactive ones included, depth first; an
+// object below `object` that holds a context of its own is handed to `nested` instead of being walked.
+void VisitOwnTree(Engine::GameObject& object, const std::function<void(Engine::Component&)>& visit,
+                  const std::function<void(Engine::GameObject&)>& nested) {
+    if (object.IsDestroyed()) {
+        return;
+    }
+    for (auto* component : object.Components()) {
+        visit(*component);
+    }
+    auto& transform = object.GetTransform();
+    std::vector<Engine::Ref<Engine::GameObject>> children;
+    children.reserve(transform.ChildCount());
+    for (std::size_t i = 0; i < transform.ChildCount(); ++i) {
+        children.emplace_back(transform.GetChild(i).GetGameObject());
+    }
+    for (auto& child : children) {
+        auto* live = child.Get();
+        if (!live || live->IsDestroyed()) {
+            continue;
+        }
+        if (HoldsOwnContext(*live)) {
+            if (nested) {
+                nested(*live);
+            }
+            continue;
+        }
+        VisitOwnTree(*live, visit, nested);
+    }
+}
+
+// Mono installers on and under `root`, in hierarchy order, leaving out those of the contexts under it.
 std::vector<MonoInstaller*> MonoInstallersOf(Engine::GameObject& root) {
     std::vector<MonoInstaller*> installers;
-    Engine::ForEachComponent(root, [&installers](Engine::Component& component) {
-        if (auto* installer = dynamic_cast<MonoInstaller*>(&component)) {
-            installers.push_back(installer);
-        }
-    });
+    VisitOwnTree(
+        root,
+        [&installers](Engine::Component& component) {
+            if (auto* installer = dynamic_cast<MonoInstaller*>(&component)) {
+                installers.push_back(installer);
+            }
+        },
+        {});
     return installers;
+}
+
+// Injects the tree of `root` from `container`, the trees of the contexts in it from their own.
+void InjectWith(DiContainer& container, Engine::GameObject& root) {
+    if (auto* context = root.GetComponent<GameObjectContext>()) {
+        context->Build(container);
+        return;
+    }
+    VisitOwnTree(
+        root, [&container](Engine::Component& component) { container.InjectComponent(component); },
+        [&container](Engine::GameObject& nested) { InjectWith(container, nested); });
 }
 } // namespace
 
@@ -66,7 +118,47 @@ Engine::GameObject& Instantiator::InstantiatePrefab(const Engine::GameObject& or
 }
 
 void Instantiator::InjectGameObject(Engine::GameObject& root) {
-    Engine::ForEachComponent(root, [this](Engine::Component& component) { InjectComponent(component); });
+    InjectWith(*_container, root);
+}
+
+GameObjectContext::~GameObjectContext() = default;
+
+DiContainer* GameObjectContext::Container() const noexcept {
+    return _runtime.container.get();
+}
+
+void GameObjectContext::Build(DiContainer& parent) {
+    if (_runtime.built) {
+        return;
+    }
+    _runtime.built = true;
+    auto container = std::make_shared<DiContainer>(&parent);
+    ContextRuntime::BindCommon(*container);
+    InstallInto(*container);
+    auto* own = container.get();
+    VisitOwnTree(
+        GetGameObject(), [own](Engine::Component& component) { own->InjectComponent(component); },
+        [own](Engine::GameObject& nested) { InjectWith(*own, nested); });
+    _runtime.container = std::move(container);
+    _runtime.container->Initialize();
+}
+
+void GameObjectContext::Update() {
+    if (auto* container = _runtime.container.get()) {
+        container->Tick();
+    }
+}
+
+void GameObjectContext::LateUpdate() {
+    if (auto* container = _runtime.container.get()) {
+        container->LateTick();
+    }
+}
+
+void GameObjectContext::OnDestroy() {
+    if (auto container = std::move(_runtime.container)) {
+        container->Dispose();
+    }
 }
 
 void Instantiator::InjectComponent(Engine::Component& component) {

@@ -4,6 +4,7 @@
 #include "platform/di/Forward.h"
 #include "platform/di/Installer.h"
 #include "platform/engine/Component.h"
+#include "platform/engine/PerInstance.h"
 
 #include <map>
 #include <memory>
@@ -35,6 +36,40 @@ class SceneContext final : public Engine::ComponentT<SceneContext, Context> {};
 // when the first scene loads; it survives every later scene load.
 class ProjectContext final : public Engine::ComponentT<ProjectContext, Context> {};
 
+// A context of an object of its own and the objects under it, such as a screen made from a template. When
+// an instantiator injects a tree that holds one, the context builds a container whose parent is that
+// instantiator's: its installers run (the mono installers on its object and under it, up to the next such
+// context, then `Installers`), the objects from its own down are injected from the new container, which
+// then initialises. The container ticks while the object updates and is disposed when the object goes.
+// The mono installers under it belong to it alone: a scene's context or an outer one never runs them.
+class GameObjectContext final : public Engine::ComponentT<GameObjectContext, Context> {
+public:
+    GameObjectContext() = default;
+    // A copy keeps the installers and starts without a container.
+    GameObjectContext(const GameObjectContext& other) : ComponentT(other) {}
+    ~GameObjectContext() override;
+
+    // Null until the object was injected, and after the container was disposed.
+    DiContainer* Container() const noexcept;
+
+    // Builds the container under `parent` and injects the tree from it; nothing when already built. The
+    // instantiator calls it for every such context it meets.
+    void Build(DiContainer& parent);
+
+protected:
+    void Update() override;
+    void LateUpdate() override;
+    void OnDestroy() override;
+
+private:
+    struct Runtime {
+        // Shared only so that this header need not know the container.
+        std::shared_ptr<DiContainer> container;
+        bool built = false;
+    };
+    Engine::PerInstance<Runtime> _runtime;
+};
+
 // Builds and drives the contexts of one engine: the project context when the first scene loads, a scene
 // context for every scene with a SceneContext (injecting the scene's components before their Awake), the
 // container ticks in the frame's container phase and late ticks in its late-update phase, and disposal of
@@ -61,8 +96,11 @@ private:
     void EnsureProjectContext();
     void OnSceneLoading(Engine::Scene& scene);
     void OnSceneUnloaded(Engine::Scene& scene);
+public:
+    // What every context's container gets before its installers run: its own instantiator.
     static void BindCommon(DiContainer& container);
 
+private:
     ContextRuntime* _previous;
     std::string _projectContextAddress;
     std::unique_ptr<DiContainer> _project;

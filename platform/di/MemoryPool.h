@@ -20,8 +20,8 @@ namespace Platform::Di {
 // makes one when none waits) and activates its object; Despawn deactivates it and puts it back under the
 // pool's root. The pool never destroys an item; one destroyed by somebody else is forgotten.
 //
-// A pool type with its own return step derives from MonoMemoryPool<T> and overrides OnDespawned, calling
-// the base for the standard return.
+// A pool type with steps of its own derives from MonoMemoryPool<T> and overrides OnCreated (a new item,
+// before it waits), OnSpawned or OnDespawned, calling the base for the standard hand-out and return.
 template <class T>
 class MonoMemoryPool {
 public:
@@ -68,6 +68,17 @@ public:
         return true;
     }
 
+    // Destroys the waiting items and lets go of the ones out of the pool, which stay with whoever has them.
+    void Clear() {
+        for (auto& item : _inactive) {
+            if (auto* live = item.Get()) {
+                Engine::Destroy(live->GetGameObject());
+            }
+        }
+        _inactive.clear();
+        _active.clear();
+    }
+
     // Items still alive.
     std::size_t NumActive() const { return Alive(_active); }
     std::size_t NumInactive() const { return Alive(_inactive); }
@@ -76,6 +87,7 @@ public:
     Engine::Transform* Root() const { return _root.Get(); }
 
 protected:
+    virtual void OnCreated(T& /*item*/) {}
     virtual void OnSpawned(T& item) { item.GetGameObject().SetActive(true); }
     // The standard return: the object inactive, under the root again.
     virtual void OnDespawned(T& item) {
@@ -90,6 +102,7 @@ private:
         }
         T& item = _factory(_root.Get());
         item.GetGameObject().SetActive(false);
+        OnCreated(item);
         return item;
     }
 
@@ -120,12 +133,13 @@ struct MonoMemoryPoolSettings {
 };
 
 // Binds TPool (a MonoMemoryPool<T>) as one instance of `container`, made with the container's other
-// non-lazy objects; its items are clones of the template, injected by the container.
+// non-lazy objects; its items are clones of the template, injected by the container. The binding comes
+// back for conditions of its own (`WhenInjectedInto`).
 template <class TPool, class T>
-void BindMonoMemoryPool(DiContainer& container, MonoMemoryPoolSettings<T> settings) {
+BindingBuilder<TPool> BindMonoMemoryPool(DiContainer& container, MonoMemoryPoolSettings<T> settings) {
     static_assert(std::is_base_of_v<MonoMemoryPool<T>, TPool>, "The pool type derives from MonoMemoryPool<T>");
     auto* owner = &container;
-    container.Bind<TPool>()
+    return container.Bind<TPool>()
         .FromMethod([owner, settings](const InjectContext&) {
             auto pool = std::make_shared<TPool>();
             auto itemTemplate = settings.Template;

@@ -59,6 +59,11 @@ void Canvas::ForceUpdateCanvases() {
             canvas->UpdateScreenLayout();
         }
     }
+    for (auto* layout : FindObjectsOfType<LayoutController>()) {
+        if (layout->IsEnabled()) {
+            layout->SetLayoutNow();
+        }
+    }
 }
 
 } // namespace Platform::Engine

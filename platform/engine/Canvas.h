@@ -17,6 +17,13 @@ enum class RenderMode {
     WorldSpace,
 };
 
+// A component that places the rectangles under its own (a grid, a row): it lays out on its own schedule,
+// and at once when the canvases are brought up to date.
+class LayoutController : public Component {
+public:
+    virtual void SetLayoutNow() = 0;
+};
+
 // The root of a UI tree. A root screen-space canvas drives its RectTransform to cover the screen (in
 // pixels for overlay, in the camera's world units for camera mode) when enabled and every late update,
 // so UI rectangles below it are laid out against the current screen.
@@ -44,7 +51,8 @@ public:
     Canvas& RootCanvas();
 
     void UpdateScreenLayout();
-    // Lays out every active root canvas now (after a resolution change, before hit tests).
+    // Lays out every active root canvas now (after a resolution change, before hit tests), then every
+    // enabled layout component on an active object, parents before children.
     static void ForceUpdateCanvases();
 
 protected:

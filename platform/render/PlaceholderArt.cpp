@@ -928,6 +928,144 @@ std::shared_ptr<const Sprite> MakeBarFill(const std::string& name) {
     return raster.ToSprite(name, BarRadius + 2.f);
 }
 
+constexpr std::array<const char*, 14> BoardPieceNames = {
+    "cell", "selection", "highlight", "hint", "checkmark", "drop", "lock",
+    "bubble", "bramble", "clock", "arrow", "pouch", "crate", "machine"};
+
+// The pieces of the board screen, each 128 x 128 (y down) unless said: the cell tile and the marks drawn
+// over an item, the modifiers' overlays, the items off the chains and the drop machine.
+std::shared_ptr<const Sprite> MakeBoardPiece(const std::string& name, BoardPiece piece) {
+    constexpr float s = 128.f;
+    const Vector2 centre{s / 2.f, s / 2.f};
+    Raster raster(128, 128);
+    switch (piece) {
+    case BoardPiece::Cell:
+        // White, so a cell's image tints it (a chequer of two shades).
+        raster.Fill(RoundedBoxShape(centre, {61.f, 61.f}, 16.f), Color::White().WithAlpha(0.55f));
+        raster.Fill(RoundedBoxShape(centre, {55.f, 55.f}, 12.f), Color::White());
+        return raster.ToSprite(name, 20.f);
+    case BoardPiece::Selection:
+        raster.Fill(Ring(RoundedBoxShape(centre, {62.f, 62.f}, 18.f), RoundedBoxShape(centre, {53.f, 53.f}, 12.f)),
+                    Color::FromBytes(255, 214, 40));
+        raster.Fill(Ring(RoundedBoxShape(centre, {53.f, 53.f}, 12.f), RoundedBoxShape(centre, {50.f, 50.f}, 10.f)),
+                    Color::FromBytes(160, 110, 10, 160));
+        return raster.ToSprite(name, 24.f);
+    case BoardPiece::Highlight:
+        raster.Fill(RoundedBoxShape(centre, {60.f, 60.f}, 16.f), Color::FromBytes(120, 230, 110, 110));
+        raster.Fill(Ring(RoundedBoxShape(centre, {60.f, 60.f}, 16.f), RoundedBoxShape(centre, {54.f, 54.f}, 12.f)),
+                    Color::FromBytes(60, 190, 70));
+        return raster.ToSprite(name, 22.f);
+    case BoardPiece::Hint:
+        for (int i = 0; i < 4; ++i) {
+            raster.Fill(Ring(CircleShape(centre, 60.f - 5.f * static_cast<float>(i)),
+                             CircleShape(centre, 56.f - 5.f * static_cast<float>(i))),
+                        Color::White().WithAlpha(0.55f - 0.12f * static_cast<float>(i)));
+        }
+        return raster.ToSprite(name);
+    case BoardPiece::Checkmark: {
+        FillOutlined(raster, CircleShape(centre, 52.f), Color::FromBytes(70, 180, 80), 5.f);
+        raster.Fill(Union(LineShape({36.f, 66.f}, {56.f, 86.f}, 16.f), LineShape({56.f, 86.f}, {94.f, 42.f}, 16.f)),
+                    Color::White());
+        return raster.ToSprite(name);
+    }
+    case BoardPiece::Drop:
+        for (int i = 0; i < 8; ++i) {
+            const float a = static_cast<float>(i) * Engine::Mathf::Pi / 4.f;
+            const Vector2 tip{centre.x + 58.f * std::cos(a), centre.y + 58.f * std::sin(a)};
+            raster.Fill(LineShape({centre.x + 44.f * std::cos(a), centre.y + 44.f * std::sin(a)}, tip, 7.f),
+                        Color::FromBytes(120, 210, 255, 220));
+        }
+        return raster.ToSprite(name);
+    case BoardPiece::Lock: {
+        // A dim veil over the item and a padlock in its lower right corner.
+        raster.Fill(RoundedBoxShape(centre, {58.f, 58.f}, 14.f), Color::FromBytes(30, 34, 48, 130));
+        const Vector2 at{88.f, 86.f};
+        raster.Fill(Ring(RoundedBoxShape({at.x, at.y - 18.f}, {15.f, 18.f}, 14.f),
+                         RoundedBoxShape({at.x, at.y - 18.f}, {8.f, 12.f}, 8.f)),
+                    Color::FromBytes(120, 120, 130));
+        FillOutlined(raster, RoundedBoxShape({at.x, at.y + 4.f}, {22.f, 18.f}, 5.f), Color::FromBytes(236, 184, 52), 3.f);
+        raster.Fill(CircleShape({at.x, at.y + 2.f}, 5.f), Color::FromBytes(90, 60, 20));
+        return raster.ToSprite(name);
+    }
+    case BoardPiece::Bubble: {
+        raster.Fill(CircleShape(centre, 60.f), Color::FromBytes(140, 220, 255, 70));
+        raster.Fill(Ring(CircleShape(centre, 60.f), CircleShape(centre, 55.f)), Color::FromBytes(200, 245, 255, 220));
+        raster.Fill(EllipseShape({42.f, 36.f}, 16.f, 9.f, -40.f), Color::White().WithAlpha(0.8f));
+        raster.Fill(CircleShape({88.f, 94.f}, 5.f), Color::White().WithAlpha(0.6f));
+        return raster.ToSprite(name);
+    }
+    case BoardPiece::Bramble: {
+        // Thorny stems across the item: it stands in the way until merges nearby clear it.
+        const Color stem = Color::FromBytes(92, 62, 34);
+        const Color thorn = Color::FromBytes(60, 120, 50);
+        const std::pair<Vector2, Vector2> stems[] = {{{8.f, 30.f}, {120.f, 98.f}}, {{10.f, 100.f}, {118.f, 24.f}},
+                                                      {{6.f, 64.f}, {122.f, 60.f}}};
+        for (const auto& [a, b] : stems) {
+            raster.Fill(LineShape(a, b, 12.f), Shade(stem, 0.6f));
+            raster.Fill(LineShape(a, b, 8.f), stem);
+            for (int k = 1; k < 6; ++k) {
+                const Vector2 at = a + (b - a) * (static_cast<float>(k) / 6.f);
+                raster.Fill(PolygonShape({at + Vector2{-6.f, 0.f}, at + Vector2{6.f, 0.f}, at + Vector2{0.f, -14.f}}),
+                            thorn);
+            }
+        }
+        return raster.ToSprite(name);
+    }
+    case BoardPiece::Clock: {
+        // A ring with a tick every hour, drawn around as a lootbox recharges.
+        raster.Fill(Ring(CircleShape(centre, 60.f), CircleShape(centre, 50.f)), Color::FromBytes(90, 190, 255, 230));
+        for (int i = 0; i < 12; ++i) {
+            const float a = static_cast<float>(i) * Engine::Mathf::Pi / 6.f;
+            raster.Fill(LineShape({centre.x + 51.f * std::cos(a), centre.y + 51.f * std::sin(a)},
+                                  {centre.x + 59.f * std::cos(a), centre.y + 59.f * std::sin(a)}, 3.f),
+                        Color::White());
+        }
+        return raster.ToSprite(name);
+    }
+    case BoardPiece::Arrow: {
+        const auto arrow = PolygonShape(Scaled({{0.12f, 0.40f}, {0.56f, 0.40f}, {0.56f, 0.22f}, {0.90f, 0.50f},
+                                                {0.56f, 0.78f}, {0.56f, 0.60f}, {0.12f, 0.60f}},
+                                               s));
+        FillOutlined(raster, arrow, Color::FromBytes(240, 200, 90), 3.f);
+        return raster.ToSprite(name);
+    }
+    case BoardPiece::Pouch: {
+        const auto sack = PolygonShape(Scaled({{0.30f, 0.34f}, {0.70f, 0.34f}, {0.88f, 0.70f}, {0.80f, 0.90f},
+                                               {0.20f, 0.90f}, {0.12f, 0.70f}},
+                                              s));
+        FillOutlined(raster, sack, Color::FromBytes(196, 150, 96), 3.f);
+        FillOutlined(raster, PolygonShape(Scaled({{0.34f, 0.12f}, {0.66f, 0.12f}, {0.58f, 0.32f}, {0.42f, 0.32f}}, s)),
+                     Color::FromBytes(214, 170, 110), 3.f);
+        raster.Fill(LineShape({38.f, 42.f}, {90.f, 42.f}, 7.f), Color::FromBytes(120, 70, 40));
+        for (const auto at : {Vector2{50.f, 72.f}, Vector2{68.f, 86.f}, Vector2{80.f, 66.f}}) {
+            FillOutlined(raster, EllipseShape(at, 6.f, 4.f, 30.f), Color::FromBytes(120, 200, 80), 1.5f);
+        }
+        return raster.ToSprite(name);
+    }
+    case BoardPiece::Crate: {
+        const auto box = RoundedBoxShape(centre, {48.f, 44.f}, 6.f);
+        FillOutlined(raster, box, Color::FromBytes(176, 122, 70), 4.f);
+        for (const float y : {40.f, 64.f, 88.f}) {
+            raster.Fill(Band(box, y, 1.5f), Color::FromBytes(120, 80, 44));
+        }
+        raster.Fill(LineShape({24.f, 28.f}, {104.f, 100.f}, 10.f), Color::FromBytes(150, 100, 56));
+        FillOutlined(raster, CircleShape({94.f, 30.f}, 10.f), Color::FromBytes(160, 160, 170), 2.f);
+        return raster.ToSprite(name);
+    }
+    case BoardPiece::Machine: {
+        // A hopper on a box with a chute: where the drops come from.
+        FillOutlined(raster, PolygonShape(Scaled({{0.10f, 0.08f}, {0.90f, 0.08f}, {0.66f, 0.40f}, {0.34f, 0.40f}}, s)),
+                     Color::FromBytes(120, 170, 220), 3.f);
+        FillOutlined(raster, RoundedBoxShape({64.f, 82.f}, {46.f, 34.f}, 10.f), Color::FromBytes(80, 120, 190), 3.f);
+        raster.Fill(RoundedBoxShape({64.f, 84.f}, {24.f, 10.f}, 5.f), Color::FromBytes(30, 40, 60));
+        raster.Fill(CircleShape({36.f, 70.f}, 6.f), Color::FromBytes(255, 214, 48));
+        raster.Fill(CircleShape({92.f, 70.f}, 6.f), Color::FromBytes(120, 230, 110));
+        return raster.ToSprite(name);
+    }
+    }
+    return nullptr;
+}
+
 } // namespace
 
 std::string_view ShapeName(ItemShape shape) {
@@ -1080,6 +1218,19 @@ std::shared_ptr<const Sprite> BarFill() {
     return Cached("art/bar/fill", [] { return MakeBarFill("art/bar/fill"); });
 }
 
+std::string_view BoardPieceName(BoardPiece piece) {
+    return BoardPieceNames[static_cast<std::size_t>(piece)];
+}
+
+std::optional<BoardPiece> ParseBoardPiece(std::string_view name) {
+    return ParseName<BoardPiece>(BoardPieceNames, name);
+}
+
+std::shared_ptr<const Sprite> BoardPieceSprite(BoardPiece piece) {
+    const std::string address = "art/board/" + std::string(BoardPieceName(piece));
+    return Cached(address, [&] { return MakeBoardPiece(address, piece); });
+}
+
 std::shared_ptr<const Sprite> FigureSprite(Figure figure) {
     const std::string address = "art/figure/" + std::string(FigureName(figure));
     return Cached(address, [&] { return MakeFigure(address, figure); });
@@ -1137,6 +1288,10 @@ std::shared_ptr<const Sprite> Find(std::string_view address) {
         const auto figure = ParseFigure(address);
         return figure ? FigureSprite(*figure) : nullptr;
     }
+    if (take("art/board/")) {
+        const auto piece = ParseBoardPiece(address);
+        return piece ? BoardPieceSprite(*piece) : nullptr;
+    }
     const auto slash = address.find('/', address.find('/', address.find('/') + 1) + 1);
     if (slash == std::string_view::npos) {
         return nullptr;
@@ -1193,6 +1348,9 @@ std::vector<std::string> StandardAddresses(int maxTier) {
     addresses.emplace_back("art/bar/fill");
     for (const auto* figure : FigureNames) {
         addresses.push_back("art/figure/" + std::string(figure));
+    }
+    for (const auto* piece : BoardPieceNames) {
+        addresses.push_back("art/board/" + std::string(piece));
     }
     return addresses;
 }

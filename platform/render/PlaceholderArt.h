@@ -33,11 +33,19 @@ namespace Platform::Render::PlaceholderArt {
 //   art/bar/fill                   the filled part of a progress bar, white with a shine, nine-sliced, tintable
 //   art/figure/<name>              a figure of a playfield: a falling flower, a bud, insects, a basket, a
 //                                  bubble, a heart and effects (FigureName())
+//   art/board/<name>               a piece of the board screen (BoardPieceName()): the cell tile (white,
+//                                  nine-sliced, tintable), the marks over an item (selection, merge
+//                                  highlight, hint, checkmark, drop, the recharge clock), the overlays of a
+//                                  locked, bubbled and blocking item, the arrow of a chain, the items off the
+//                                  chains (a pouch and a crate) and the drop machine
 
 enum class ItemShape { Circle, Square, Diamond, Triangle, Hexagon, Star };
 enum class Currency { Energy, Hard, Star, Token, Dust };
 enum class Navigation { Home, Adventure, Settings };
 enum class Figure { Flower, Bud, Wasp, Spider, Web, Basket, Bubble, Heart, Magnet, Splash, Burst, Leaf };
+enum class BoardPiece {
+    Cell, Selection, Highlight, Hint, Checkmark, Drop, Lock, Bubble, Bramble, Clock, Arrow, Pouch, Crate, Machine
+};
 
 inline constexpr int MaxTier = 99;
 
@@ -49,6 +57,8 @@ std::string_view NavigationName(Navigation navigation);
 std::optional<Navigation> ParseNavigation(std::string_view name);
 std::string_view FigureName(Figure figure);
 std::optional<Figure> ParseFigure(std::string_view name);
+std::string_view BoardPieceName(BoardPiece piece);
+std::optional<BoardPiece> ParseBoardPiece(std::string_view name);
 const std::vector<std::string>& PanelStyles();
 const std::vector<std::string>& ButtonColors();
 
@@ -75,6 +85,7 @@ const std::vector<std::string>& FlaskParts();
 inline constexpr float FlaskPixelsPerUnit = 100.f;
 std::shared_ptr<const Sprite> Flask(FlaskPart part);
 std::shared_ptr<const Sprite> FigureSprite(Figure figure);
+std::shared_ptr<const Sprite> BoardPieceSprite(BoardPiece piece);
 
 // The sprite for any address above, or null when the address is not one of them.
 std::shared_ptr<const Sprite> Find(std::string_view address);

@@ -4,12 +4,9 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/PerInstance.h"
+#include "platform/engine/RectTransform.h"
 #include "platform/engine/Ref.h"
 #include "platform/ui/EventHandlers.h"
-
-namespace Platform::Engine {
-class RectTransform;
-}
 
 namespace Platform::Ui {
 

@@ -3,7 +3,7 @@
 #include "economy/books/Book.h"
 #include "framework/logging/Log.h"
 #include "platform/di/Types.h"
-#include "quests/books/IBookModel.h"
+#include "economy/books/IBookModel.h"
 
 #include <cstdint>
 #include <memory>

@@ -9,7 +9,7 @@
 #include "framework/analytics/IAnalyticsService.h"
 #include "framework/audio/IAudioService.h"
 #include "platform/di/Instantiator.h"
-#include "quests/books/IBookModel.h"
+#include "economy/books/IBookModel.h"
 #include "quests/books/IBookService.h"
 
 namespace Quillmoor::Fablegrove::Meta {

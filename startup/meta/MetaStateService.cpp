@@ -21,7 +21,7 @@
 #include "platform/tasks/Outcome.h"
 #include "platform/tasks/Tasks.h"
 #include "platform/tasks/Waits.h"
-#include "quests/books/IBookModel.h"
+#include "economy/books/IBookModel.h"
 #include "quests/books/IBookService.h"
 
 #include <cstdio>

@@ -43,7 +43,7 @@
 #include "presentation/dialogs/DialogTextView.h"
 #include "presentation/dialogs/DialogView.h"
 #include "presentation/loadingscreen/LoadingScreenService.h"
-#include "quests/books/IBookModel.h"
+#include "economy/books/IBookModel.h"
 #include "tests/support/EngineFixture.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/LoopbackHttpServer.h"

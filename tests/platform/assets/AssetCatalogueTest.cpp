@@ -354,3 +354,31 @@ TEST_F(AssetCatalogueTest, ManifestsRegisterAllTheirEntriesOrNone) {
     }
     EXPECT_FALSE(Catalogue().Contains("A"));
 }
+
+TEST_F(AssetCatalogueTest, LocationLookupsNameTheKnownAddressesOnceWithTheTypeOfTheirAsset) {
+    Catalogue().RegisterSprite("Icons/coin", [] { return std::make_shared<const Sprite>(); });
+    Platform::Engine::Templates::Register("Coin", [] { return GameObject::CreateDetached("Coin"); });
+    Catalogue().RegisterEngineTemplate("Views/coin", "Coin");
+    RegisterCountedText("Notes", "text");
+    provider->SetLatency("Views/coin", 3);
+
+    auto lookup = Addressables::LoadResourceLocationsAsync({"Views/coin", "Unknown", "Icons/coin", "Views/coin", "Notes"});
+    StepFrames(2);
+    EXPECT_FALSE(lookup.IsCompleted()) << "it waits for the slowest address";
+    Step();
+    ASSERT_TRUE(lookup.IsCompletedSuccessfully());
+    const auto& locations = lookup.Result();
+    ASSERT_EQ(locations.size(), 3u);
+    EXPECT_EQ(locations[0].Address, "Views/coin");
+    EXPECT_TRUE(locations[0].Is<GameObject>());
+    EXPECT_EQ(locations[1].Address, "Icons/coin");
+    EXPECT_TRUE(locations[1].Is<Sprite>());
+    EXPECT_TRUE(locations[2].Is<TextAsset>());
+    EXPECT_EQ(builds, 0) << "a lookup loads nothing";
+    EXPECT_EQ(provider->Loads("Icons/coin"), 0);
+
+    CancellationTokenSource cancel;
+    auto cancelled = Addressables::LoadResourceLocationsAsync({"Notes"}, cancel.Token());
+    cancel.Cancel();
+    EXPECT_TRUE(FailedWith<Platform::Core::OperationCanceledException>(cancelled));
+}

@@ -8,6 +8,7 @@
 #include "platform/engine/Templates.h"
 #include "tests/support/EngineFixture.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -50,6 +51,14 @@ public:
     void InstallBindings() override { Container().BindInterfacesTo<Board>().AsSingle(); }
 };
 
+class InnerInstaller final : public ComponentT<InnerInstaller, MonoInstaller> {
+public:
+    void InstallBindings() override {
+        g_trace.push_back("inner installs");
+        Container().BindInterfacesAndSelfTo<Clock>().AsSingle();
+    }
+};
+
 // A view that records what it had been given when it woke.
 class BoardView final : public ComponentT<BoardView> {
 public:
@@ -90,6 +99,19 @@ protected:
             GameObject::Create("View").AddComponent<BoardView>();
         });
         SceneManager::RegisterScene("Plain", [](Scene&) { GameObject::Create("View").AddComponent<BoardView>(); });
+        // A screen with a context of its own: its installer binds the board, and a view under it and one
+        // on a child with a context of its own again.
+        Templates::Register("BoardScreen", [] {
+            auto root = GameObject::CreateDetached("BoardScreen");
+            root->AddComponent<GameObjectContext>();
+            root->AddComponent<BoardInstaller>();
+            GameObject::Create("View", *root).AddComponent<BoardView>();
+            auto& inner = GameObject::Create("Inner", *root);
+            inner.AddComponent<GameObjectContext>();
+            inner.AddComponent<InnerInstaller>();
+            GameObject::Create("InnerView", inner).AddComponent<BoardView>();
+            return root;
+        });
     }
 
     ContextRuntime runtime{engine};
@@ -134,4 +156,38 @@ TEST_F(ContextTest, TheInstantiatorInjectsEveryComponentOfAClone) {
     auto& added = view->instantiator->InstantiateComponent<BoardView>(GameObject::Create("Runtime"));
     EXPECT_NE(added.clock, nullptr);
     EXPECT_EQ(g_trace, std::vector<std::string>{"view awake, clock yes, board yes"});
+}
+
+// A screen made from a template builds a container of its own under the instantiator's: the views under it
+// see its bindings and the parent's, a context nested in it gets one of its own again (its installer runs
+// once, only for it), the container ticks with the object and is disposed when the object goes.
+TEST_F(ContextTest, AnObjectWithAContextOfItsOwnInjectsItsTreeFromItsOwnContainer) {
+    SceneManager::LoadScene("Plain");
+    g_trace.clear();
+    auto* plain = FindObjectOfType<BoardView>();
+    ASSERT_EQ(plain->board, nullptr) << "the scene binds no board";
+    auto& screen = plain->instantiator->InstantiatePrefab("BoardScreen");
+
+    auto* context = screen.GetComponent<GameObjectContext>();
+    ASSERT_NE(context->Container(), nullptr);
+    auto* view = screen.GetTransform().Find("View")->GetGameObject().GetComponent<BoardView>();
+    auto* inner = screen.GetTransform().Find("Inner/InnerView")->GetGameObject().GetComponent<BoardView>();
+    EXPECT_NE(view->board, nullptr);
+    EXPECT_EQ(view->clock, runtime.ProjectContainer().Resolve<IClock>()) << "the parent's bindings reach it";
+    EXPECT_NE(inner->clock, view->clock) << "the nested context's own clock";
+    EXPECT_EQ(inner->board, view->board) << "and the outer context's board";
+    EXPECT_EQ(std::count(g_trace.begin(), g_trace.end(), "inner installs"), 1);
+    EXPECT_EQ(view->instantiator->InstantiatePrefab("BoardView").GetComponent<BoardView>()->board, view->board)
+        << "what its instantiator makes is injected from it";
+
+    auto innerContainer = screen.GetTransform().Find("Inner")->GetGameObject().GetComponent<GameObjectContext>();
+    auto nestedClock = innerContainer->Container()->Resolve<Clock>();
+    StepFrames(2);
+    EXPECT_EQ(nestedClock->ticks, 2);
+
+    g_trace.clear();
+    Destroy(screen);
+    StepFrames(1);
+    EXPECT_EQ(std::count(g_trace.begin(), g_trace.end(), "board disposed"), 1);
+    EXPECT_EQ(runtime.ProjectContainer().TryResolve<IBoard>(), nullptr);
 }
