@@ -118,43 +118,6 @@ const std::vector<LocationLook>& Locations() {
     return locations;
 }
 
-// A skeleton with one looping rest pose and one-off animations that fade its colour in and out.
-std::shared_ptr<const Platform::Anim::SkeletonData>
-FlashSkeleton(const std::string& name, const std::string& rest, float restAlpha,
-              const std::vector<std::pair<std::string, float>>& flashes) {
-    auto data = std::make_shared<Platform::Anim::SkeletonData>();
-    data->Name = name;
-    auto idle = std::make_shared<Platform::Anim::SkeletalAnimation>();
-    idle->Name = rest;
-    idle->Duration = 1.f;
-    idle->Sample = [restAlpha](Platform::Anim::Skeleton& skeleton, float) {
-        skeleton.Color = Color(1.f, 1.f, 1.f, restAlpha);
-    };
-    data->Animations.push_back(idle);
-    for (const auto& [flash, seconds] : flashes) {
-        auto animation = std::make_shared<Platform::Anim::SkeletalAnimation>();
-        animation->Name = flash;
-        animation->Duration = seconds;
-        animation->Sample = [seconds = seconds](Platform::Anim::Skeleton& skeleton, float at) {
-            const float t = seconds > 0.f ? std::clamp(at / seconds, 0.f, 1.f) : 1.f;
-            skeleton.Color = Color(1.f, 1.f, 1.f, std::sin(t * Mathf::Pi));
-        };
-        data->Animations.push_back(animation);
-    }
-    return data;
-}
-
-Platform::Anim::SkeletonGraphic& AddSkeleton(GameObject& object, std::shared_ptr<const Platform::Anim::SkeletonData> data,
-                                            const std::string& starting, std::shared_ptr<const Platform::Render::Sprite> art) {
-    auto& skeleton = object.AddComponent<Platform::Anim::SkeletonGraphic>();
-    skeleton.Player.Data = std::move(data);
-    skeleton.Player.StartingAnimation = starting;
-    skeleton.Player.StartingLoop = true;
-    skeleton.Placeholder = std::move(art);
-    skeleton.RaycastTarget = false;
-    return skeleton;
-}
-
 // The pale slot fades into the built block, which then swells once; its buy button goes and its name shows.
 Builder::BlockView& AddBlock(GameObject& milestone, const BlockLook& look) {
     auto& object = UiObject(look.id, milestone, look.position, look.size);

@@ -1,5 +1,6 @@
 #include "app/GameSetup.h"
 
+#include "app/BookSetup.h"
 #include "app/HubSetup.h"
 #include "app/HudSetup.h"
 #include "app/MergeSetup.h"
@@ -618,12 +619,6 @@ void BuildStartScene(Scene&) {
     BuildStage(Color::FromBytes(24, 32, 44));
 }
 
-// A book until the bookshelf's screens are built: its template exists, so downloading it
-// for the loading succeeds.
-std::shared_ptr<GameObject> BuildBookPlaceholder(const std::string& name) {
-    return GameObject::CreateDetached<RectTransform>(name);
-}
-
 // The main scene: the lobby's root, under which the lobby makes its screens, and the lobby's installer.
 void BuildMainScene(Scene&) {
     auto& canvas = BuildStage(Color::FromBytes(40, 60, 96));
@@ -716,11 +711,7 @@ void RegisterTemplatesAndScenes() {
     }
     RegisterBuilderTemplates();
     RegisterMergeTemplates();
-    // The books the server hands out, so their preloads succeed.
-    for (const char* address : {"Books/garden", "Books/orchard"}) {
-        Templates::Register(address, [address] { return BuildBookPlaceholder(address); });
-        catalogue.RegisterEngineTemplate(address, address);
-    }
+    RegisterBookTemplates();
     Templates::Register(Platform::Di::ContextRuntime::DefaultProjectContextAddress, &BuildProjectContext);
     SceneManager::RegisterScene(StartScene, &BuildStartScene);
     SceneManager::RegisterScene(MainScene, &BuildMainScene);

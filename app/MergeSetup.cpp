@@ -2,6 +2,7 @@
 
 #include "app/GameSetup.h"
 
+#include "app/BookSetup.h"
 #include "app/SceneParts.h"
 #include "app/UiParts.h"
 #include "board/merge/ItemExtensions.h"
@@ -452,6 +453,7 @@ std::shared_ptr<GameObject> BuildMergeScreen() {
     installer.ViewTemplate = &Templates::Get(MergeBoardViewsAddress);
     installer.ViewRoot = &views.GetTransform();
     installer.ItemGroupDialog = Platform::Assets::AssetReference(ItemGroupDialogAddress);
+    AddBookPanel(*root);
 
     // Above the views: the way back to the home screen, below the HUD's counters.
     auto back = TextButton(*root, "Back", {0.f, 0.f}, {200.f, 100.f}, "blue", "Back", 44.f);

@@ -3,6 +3,7 @@
 #include "platform/anim/Animator.h"
 #include "platform/anim/AnimatorController.h"
 #include "platform/anim/Skeleton.h"
+#include "platform/anim/SkeletonAnimation.h"
 #include "platform/anim/SkeletonData.h"
 #include "platform/core/Subscription.h"
 #include "platform/engine/Canvas.h"
@@ -119,6 +120,48 @@ inline std::shared_ptr<const Platform::Anim::SkeletonData> TintSkeleton(const st
         data->Animations.push_back(animation);
     }
     return data;
+}
+
+// A skeleton with one looping rest pose (white at `restAlpha`) and one-off animations that fade it in and
+// out, each over its seconds.
+inline std::shared_ptr<const Platform::Anim::SkeletonData>
+FlashSkeleton(const std::string& name, const std::string& rest, float restAlpha,
+              const std::vector<std::pair<std::string, float>>& flashes) {
+    using Platform::Engine::Color;
+    auto data = std::make_shared<Platform::Anim::SkeletonData>();
+    data->Name = name;
+    auto idle = std::make_shared<Platform::Anim::SkeletalAnimation>();
+    idle->Name = rest;
+    idle->Duration = 1.f;
+    idle->Sample = [restAlpha](Platform::Anim::Skeleton& skeleton, float) {
+        skeleton.Color = Color(1.f, 1.f, 1.f, restAlpha);
+    };
+    data->Animations.push_back(idle);
+    for (const auto& [flash, seconds] : flashes) {
+        auto animation = std::make_shared<Platform::Anim::SkeletalAnimation>();
+        animation->Name = flash;
+        animation->Duration = seconds;
+        animation->Sample = [seconds = seconds](Platform::Anim::Skeleton& skeleton, float at) {
+            const float t = seconds > 0.f ? std::clamp(at / seconds, 0.f, 1.f) : 1.f;
+            skeleton.Color = Color(1.f, 1.f, 1.f, std::sin(t * Platform::Engine::Mathf::Pi));
+        };
+        data->Animations.push_back(animation);
+    }
+    return data;
+}
+
+// A skeleton drawn on the canvas as `art`, resting in its `starting` animation; not hit by the pointer.
+inline Platform::Anim::SkeletonGraphic& AddSkeleton(Platform::Engine::GameObject& object,
+                                                    std::shared_ptr<const Platform::Anim::SkeletonData> data,
+                                                    const std::string& starting,
+                                                    std::shared_ptr<const Platform::Render::Sprite> art) {
+    auto& skeleton = object.AddComponent<Platform::Anim::SkeletonGraphic>();
+    skeleton.Player.Data = std::move(data);
+    skeleton.Player.StartingAnimation = starting;
+    skeleton.Player.StartingLoop = true;
+    skeleton.Placeholder = std::move(art);
+    skeleton.RaycastTarget = false;
+    return skeleton;
 }
 
 // Idle, and a state per trigger that plays once for `length` seconds and goes back to idle; each sample

@@ -2,9 +2,11 @@
 
 #include "framework/analytics/IAnalyticsService.h"
 #include "platform/di/DiContainer.h"
+#include "presentation/dialogs/ContainerExtensions.h"
 #include "quests/books/BookModel.h"
 #include "quests/books/BookNetworkService.h"
 #include "quests/books/BookService.h"
+#include "quests/books/BookshelfDialogView.h"
 
 namespace Quillmoor::Fablegrove::Books {
 
@@ -12,6 +14,8 @@ void BookInstaller::InstallProductionBindings() {
     Container().BindInterfacesTo<BookNetworkService>().AsSingle();
     Container().BindInterfacesAndSelfTo<BookModel>().AsSingle();
     Container().BindInterfacesAndSelfTo<BookService>().AsSingle();
+    Dialogs::ContainerExtensions::BindDialogAddress<BookshelfDialogView>(Container(),
+                                                                         BookshelfDialogView::DialogAddress);
 }
 
 } // namespace Quillmoor::Fablegrove::Books

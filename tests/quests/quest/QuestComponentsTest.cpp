@@ -8,10 +8,12 @@
 #include "platform/di/Installer.h"
 #include "platform/di/Instantiator.h"
 #include "platform/engine/GameObject.h"
+#include "presentation/dialogs/IDialogService.h"
 #include "quests/books/BookInstaller.h"
 #include "quests/books/BookModel.h"
 #include "quests/books/BookNetworkService.h"
 #include "quests/books/BookService.h"
+#include "quests/books/BookshelfDialogView.h"
 #include "quests/quest/QuestMonoInstaller.h"
 #include "quests/quest/QuestNetworkService.h"
 #include "quests/quest/QuestServiceDebugger.h"
@@ -120,6 +122,8 @@ TEST_F(QuestInstallerTest, ProductionBindsTheQuestsAndTheBooksOnTheRealServer) {
                           Books::BookNetworkService, Books::IBookNetworkService>(project);
     EXPECT_EQ(project.Resolve<Merge::IItemApplicationModel>().get(),
               static_cast<Merge::IItemApplicationModel*>(project.Resolve<QuestModel>().get()));
+    auto bookshelf = project.Resolve<Dialogs::IDialogService>()->ShowDialog<Books::BookshelfDialogView>();
+    ASSERT_NE(bookshelf, nullptr) << "the bookshelf is registered under its address";
 }
 
 TEST_F(QuestInstallerTest, OutsideProductionNeitherIsBound) {
