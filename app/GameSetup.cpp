@@ -5,9 +5,9 @@
 #include "app/MergeSetup.h"
 #include "app/BuilderSetup.h"
 #include "app/OrangeryScene.h"
-#include "app/PanelSetup.h"
 #include "app/RewardSetup.h"
 #include "app/StoreSetup.h"
+#include "app/TutorialSetup.h"
 #include "app/UiParts.h"
 #include "app/PotionsScene.h"
 #include "app/SceneParts.h"
@@ -118,27 +118,6 @@ constexpr const char* SettingsOverlayAddress = "SettingsScreen";
 // The notification definitions, and the manifest a build service may ship beside them.
 constexpr const char* LocalNotificationsPath = "notifications/local-notifications.json";
 constexpr const char* BuildManifestPath = "build-manifest.json";
-
-// A text file shipped under the assets folder, read at once; none when it is missing (a warning when it was
-// expected) or cannot be read.
-std::shared_ptr<const Platform::Assets::TextAsset> ShippedText(const std::string& path, bool expected) {
-    const auto file =
-        Platform::Assets::AssetPaths::ResolveUnder(Platform::Assets::Addressables::Catalogue().RootFolder(), path);
-    std::error_code ec;
-    if (!file || !std::filesystem::exists(*file, ec)) {
-        if (expected) {
-            Platform::Core::Console::Warning("Missing shipped file " + path);
-        }
-        return nullptr;
-    }
-    std::string error;
-    auto text = Platform::Core::ReadWholeFile(*file, error);
-    if (!text) {
-        Platform::Core::Console::Warning("Cannot read " + path + ": " + error);
-        return nullptr;
-    }
-    return std::make_shared<const Platform::Assets::TextAsset>(Platform::Assets::TextAsset{path, std::move(*text)});
-}
 
 // The test start screen's actions: music, click sounds and the loading screen on the way to its lobby.
 class StartScreenActions final : public ComponentT<StartScreenActions> {
@@ -507,7 +486,7 @@ std::shared_ptr<GameObject> BuildProjectContext() {
     }
     AddHudToProjectContext(*root, debug);
     debug.AddComponent<GameScenesDebugger>();
-    AddPanelsToProjectContext(*root);
+    AddTutorialToProjectContext(*root, debug);
     AddRewardsToProjectContext(*root, debug);
     AddStoreToProjectContext(*root, debug);
     AddHubToProjectContext(*root, debug);
@@ -642,6 +621,25 @@ void BuildMainScene(Scene&) {
 
 } // namespace
 
+std::shared_ptr<const Platform::Assets::TextAsset> ShippedText(const std::string& path, bool expected) {
+    const auto file =
+        Platform::Assets::AssetPaths::ResolveUnder(Platform::Assets::Addressables::Catalogue().RootFolder(), path);
+    std::error_code ec;
+    if (!file || !std::filesystem::exists(*file, ec)) {
+        if (expected) {
+            Platform::Core::Console::Warning("Missing shipped file " + path);
+        }
+        return nullptr;
+    }
+    std::string error;
+    auto text = Platform::Core::ReadWholeFile(*file, error);
+    if (!text) {
+        Platform::Core::Console::Warning("Cannot read " + path + ": " + error);
+        return nullptr;
+    }
+    return std::make_shared<const Platform::Assets::TextAsset>(Platform::Assets::TextAsset{path, std::move(*text)});
+}
+
 void RegisterArt() {
     auto& catalogue = Platform::Assets::Addressables::Catalogue();
     for (const auto& address : Art::StandardAddresses()) {
@@ -716,6 +714,7 @@ void RegisterTemplatesAndScenes() {
     }
     RegisterBuilderTemplates();
     RegisterMergeTemplates();
+    RegisterTutorialTemplates();
     // The books the server hands out, so their preloads succeed.
     for (const char* address : {"Books/garden", "Books/orchard"}) {
         Templates::Register(address, [address] { return BuildBookPlaceholder(address); });
