@@ -6,9 +6,9 @@
 #include "app/MergeSetup.h"
 #include "app/BuilderSetup.h"
 #include "app/OrangeryScene.h"
-#include "app/PanelSetup.h"
 #include "app/RewardSetup.h"
 #include "app/StoreSetup.h"
+#include "app/TutorialSetup.h"
 #include "app/UiParts.h"
 #include "app/PotionsScene.h"
 #include "app/SceneParts.h"
@@ -119,27 +119,6 @@ constexpr const char* SettingsOverlayAddress = "SettingsScreen";
 // The notification definitions, and the manifest a build service may ship beside them.
 constexpr const char* LocalNotificationsPath = "notifications/local-notifications.json";
 constexpr const char* BuildManifestPath = "build-manifest.json";
-
-// A text file shipped under the assets folder, read at once; none when it is missing (a warning when it was
-// expected) or cannot be read.
-std::shared_ptr<const Platform::Assets::TextAsset> ShippedText(const std::string& path, bool expected) {
-    const auto file =
-        Platform::Assets::AssetPaths::ResolveUnder(Platform::Assets::Addressables::Catalogue().RootFolder(), path);
-    std::error_code ec;
-    if (!file || !std::filesystem::exists(*file, ec)) {
-        if (expected) {
-            Platform::Core::Console::Warning("Missing shipped file " + path);
-        }
-        return nullptr;
-    }
-    std::string error;
-    auto text = Platform::Core::ReadWholeFile(*file, error);
-    if (!text) {
-        Platform::Core::Console::Warning("Cannot read " + path + ": " + error);
-        return nullptr;
-    }
-    return std::make_shared<const Platform::Assets::TextAsset>(Platform::Assets::TextAsset{path, std::move(*text)});
-}
 
 // The test start screen's actions: music, click sounds and the loading screen on the way to its lobby.
 class StartScreenActions final : public ComponentT<StartScreenActions> {
@@ -508,7 +487,7 @@ std::shared_ptr<GameObject> BuildProjectContext() {
     }
     AddHudToProjectContext(*root, debug);
     debug.AddComponent<GameScenesDebugger>();
-    AddPanelsToProjectContext(*root);
+    AddTutorialToProjectContext(*root, debug);
     AddRewardsToProjectContext(*root, debug);
     AddStoreToProjectContext(*root, debug);
     AddHubToProjectContext(*root, debug);
@@ -637,6 +616,25 @@ void BuildMainScene(Scene&) {
 
 } // namespace
 
+std::shared_ptr<const Platform::Assets::TextAsset> ShippedText(const std::string& path, bool expected) {
+    const auto file =
+        Platform::Assets::AssetPaths::ResolveUnder(Platform::Assets::Addressables::Catalogue().RootFolder(), path);
+    std::error_code ec;
+    if (!file || !std::filesystem::exists(*file, ec)) {
+        if (expected) {
+            Platform::Core::Console::Warning("Missing shipped file " + path);
+        }
+        return nullptr;
+    }
+    std::string error;
+    auto text = Platform::Core::ReadWholeFile(*file, error);
+    if (!text) {
+        Platform::Core::Console::Warning("Cannot read " + path + ": " + error);
+        return nullptr;
+    }
+    return std::make_shared<const Platform::Assets::TextAsset>(Platform::Assets::TextAsset{path, std::move(*text)});
+}
+
 void RegisterArt() {
     auto& catalogue = Platform::Assets::Addressables::Catalogue();
     for (const auto& address : Art::StandardAddresses()) {
@@ -712,6 +710,7 @@ void RegisterTemplatesAndScenes() {
     RegisterBuilderTemplates();
     RegisterMergeTemplates();
     RegisterBookTemplates();
+    RegisterTutorialTemplates();
     Templates::Register(Platform::Di::ContextRuntime::DefaultProjectContextAddress, &BuildProjectContext);
     SceneManager::RegisterScene(StartScene, &BuildStartScene);
     SceneManager::RegisterScene(MainScene, &BuildMainScene);

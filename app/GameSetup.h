@@ -1,5 +1,12 @@
 #pragma once
 
+#include <memory>
+#include <string>
+
+namespace Platform::Assets {
+struct TextAsset;
+}
+
 namespace Fablegrove::App {
 
 // Registers the placeholder art in the asset catalogue, the project context template and the scenes with
@@ -7,6 +14,9 @@ namespace Fablegrove::App {
 void RegisterTemplatesAndScenes();
 // The placeholder art under its "art/..." addresses.
 void RegisterArt();
+// A text file shipped under the assets folder, read at once; none when it is missing (a warning when it was
+// expected) or cannot be read.
+std::shared_ptr<const Platform::Assets::TextAsset> ShippedText(const std::string& path, bool expected);
 
 // Scene names: the game starts in the first and goes on to the main scene; the test scenes show the screens'
 // art and controls by themselves.

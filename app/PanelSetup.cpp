@@ -3,12 +3,9 @@
 #include "app/UiParts.h"
 #include "economy/panels/DustPanelView.h"
 #include "economy/panels/StarPanelView.h"
-#include "economy/tutorial/NullTutorialService.h"
 #include "platform/anim/Animator.h"
 #include "platform/anim/AnimatorController.h"
 #include "platform/audio/SoundGenerator.h"
-#include "platform/di/DiContainer.h"
-#include "platform/di/Installer.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/RectTransform.h"
@@ -31,12 +28,6 @@ namespace {
 
 const Color StarInk = Color::FromBytes(255, 226, 120);
 const Color DustInk = Color::FromBytes(255, 255, 255);
-
-// Binds the tutorial's stand-in until the tutorial steps exist.
-class PanelServicesInstaller final : public ComponentT<PanelServicesInstaller, Platform::Di::MonoInstaller> {
-public:
-    void InstallBindings() override { Container().BindInterfacesTo<Tutorial::NullTutorialService>().AsSingle(); }
-};
 
 Platform::Render::Image& AddImage(GameObject& object, std::shared_ptr<const Platform::Render::Sprite> sprite) {
     auto& image = object.AddComponent<Platform::Render::Image>();
@@ -102,10 +93,6 @@ void AddDustPanel(GameObject& parent, Vector2 position) {
 }
 
 } // namespace
-
-void AddPanelsToProjectContext(GameObject& projectContext) {
-    projectContext.AddComponent<PanelServicesInstaller>();
-}
 
 void AddBuilderPanels(GameObject& home, Vector2 dustPosition, GameObject& reveal, Vector2 starPosition) {
     AddDustPanel(home, dustPosition);

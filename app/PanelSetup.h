@@ -8,9 +8,6 @@ class GameObject;
 
 namespace Fablegrove::App {
 
-// On the project context's object: what the star and dust panels need that no feature binds yet (the
-// tutorial, which shows nothing until its steps exist).
-void AddPanelsToProjectContext(Platform::Engine::GameObject& projectContext);
 // On the home screen: the dust panel in the home layout's group, the star panel in the reveal layout's.
 void AddBuilderPanels(Platform::Engine::GameObject& home, Platform::Engine::Vector2 dustPosition,
                       Platform::Engine::GameObject& reveal, Platform::Engine::Vector2 starPosition);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/json/EnumNames.h"
+
 #include <cstdint>
 
 namespace Quillmoor::Fablegrove::Tutorial {
@@ -16,6 +18,15 @@ enum class TutorialType : std::int32_t {
     DropMachine = 6,
     BuilderScroll = 7,
     Blocker = 8,
+};
+FG_JSON_ENUM(TutorialType, GameRules, QuestComplete, BuilderStars, StarPanel, BuilderPlay, MergeItems, DropMachine,
+             BuilderScroll, Blocker)
+
+// Every step, in declaration order.
+inline constexpr TutorialType AllTutorialTypes[] = {
+    TutorialType::GameRules,  TutorialType::QuestComplete, TutorialType::BuilderStars,
+    TutorialType::StarPanel,  TutorialType::BuilderPlay,   TutorialType::MergeItems,
+    TutorialType::DropMachine, TutorialType::BuilderScroll, TutorialType::Blocker,
 };
 
 } // namespace Quillmoor::Fablegrove::Tutorial

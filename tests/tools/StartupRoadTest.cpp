@@ -14,6 +14,12 @@
 #include "economy/reward/GenericRewardDialogView.h"
 #include "economy/panels/DustPanelView.h"
 #include "economy/panels/StarPanelView.h"
+#include "economy/merge/MergeFieldView.h"
+#include "economy/tutorial/TutorialService.h"
+#include "board/merge/IMergeService.h"
+#include "flow/orchestration/IOrchestrationService.h"
+#include "platform/engine/Preferences.h"
+#include "quests/tutorial/MergeItemsTutorialView.h"
 #include "economy/balance/BalanceService.h"
 #include "economy/purchase/PurchaseService.h"
 #include "economy/store/StoreDialogView.h"
@@ -100,6 +106,21 @@ protected:
 
     Platform::Di::DiContainer& Project() { return contexts.ProjectContainer(); }
 
+    // Draws the frames with the software renderer from now on, so a test can leave a picture in test-output.
+    void RenderOffscreen() {
+        renderer = Platform::Render::SdlRenderer::Offscreen(Platform::Engine::Screen::Width(),
+                                                           Platform::Engine::Screen::Height());
+        if (renderer) {
+            rendering = std::make_unique<Platform::Render::RenderSystem>(*renderer);
+        }
+    }
+    void SaveScreenshot(const std::string& name) {
+        if (renderer) {
+            std::filesystem::create_directories(FG_TEST_OUTPUT_DIR);
+            EXPECT_TRUE(Platform::Render::SaveScreenshotPng(*renderer, std::string(FG_TEST_OUTPUT_DIR "/") + name));
+        }
+    }
+
     // Runs frames until `done`, closing the restart dialogs as a player would; the server answers on its own
     // clock, so each frame gives it a moment.
     template <class F>
@@ -150,6 +171,8 @@ protected:
     Strings states;
     Strings dialogs;
     std::set<Dialogs::DialogView*> closed;
+    std::unique_ptr<Platform::Render::SdlRenderer> renderer;
+    std::unique_ptr<Platform::Render::RenderSystem> rendering;
 };
 
 // The requests the server saw, as "METHOD /path STATUS".
@@ -342,12 +365,7 @@ TEST_F(AgainstLocalServer, ARefusedTokenDuringTheLoadingIsRefreshedOnceAndTheLoa
 // The player runs short of Hard on the home screen: the store opens on its categories, drawn by the software
 // renderer into test-output/store-from-shortage.png, and an entry bought for game currency reaches the server.
 TEST_F(AgainstLocalServer, AShortageOpensTheStoreAndAnEntryIsBoughtFromTheServer) {
-    auto renderer = Platform::Render::SdlRenderer::Offscreen(Platform::Engine::Screen::Width(),
-                                                            Platform::Engine::Screen::Height());
-    std::unique_ptr<Platform::Render::RenderSystem> rendering;
-    if (renderer) {
-        rendering = std::make_unique<Platform::Render::RenderSystem>(*renderer);
-    }
+    RenderOffscreen();
     Start();
     ASSERT_TRUE(ReachHome()) << server->Output();
     auto balance = Project().Resolve<Balance::BalanceService>();
@@ -380,10 +398,7 @@ TEST_F(AgainstLocalServer, AShortageOpensTheStoreAndAnEntryIsBoughtFromTheServer
     }
     EXPECT_EQ(shown, (Strings{"Energy: Energy Lots of energy", "Gems: Gems for tokens Pile of gems (0.99)"}));
     EXPECT_EQ(store->CategoryIndex(), 1) << "opened on the Hard category";
-    if (renderer) {
-        std::filesystem::create_directories(FG_TEST_OUTPUT_DIR);
-        EXPECT_TRUE(Platform::Render::SaveScreenshotPng(*renderer, FG_TEST_OUTPUT_DIR "/store-from-shortage.png"));
-    }
+    SaveScreenshot("store-from-shortage.png");
 
     // 10 Hard for 50 Energy, with the reward's dialog on top of the store.
     store->CategoryViews[0]->ItemViews[0]->OnButtonClick();
@@ -623,4 +638,42 @@ TEST_F(LobbyHud, ARewardDialogFromTheDebugPanelFliesItsCurrenciesIntoTheHud) {
     EXPECT_EQ(shown.back(), "150/100");
     EXPECT_GT(shown.size(), 5u) << "the amount arrives icon by icon";
     EXPECT_EQ(Platform::Engine::FindObjectOfType<Reward::GenericRewardDialogView>(), nullptr) << "the dialog closed";
+}
+
+// A new player on the board: the merge step's hand points from one item of the first pair to the other until
+// the first merge, which completes the step for good; with the board's steps done the board view's hints
+// come from the hint service.
+TEST_F(AgainstLocalServer, ANewPlayerOnTheBoardSeesTheMergeHandUntilTheFirstMergeAndThenGetsHints) {
+    RenderOffscreen();
+    Start();
+    ASSERT_TRUE(ReachHome()) << server->Output();
+    auto tutorial = Project().Resolve<Tutorial::TutorialService>();
+    EXPECT_TRUE(tutorial->CompletedSteps().empty());
+    Project().Resolve<Orchestration::IOrchestrationService>()->PlayMergeField();
+    Tutorial::MergeItemsTutorialView* hand = nullptr;
+    ASSERT_TRUE(RunUntil([&] {
+        hand = Platform::Engine::FindObjectOfType<Tutorial::MergeItemsTutorialView>();
+        return model->ActiveState() == State::Merge && hand && hand->FromCell() >= 0;
+    }));
+    ASSERT_GE(hand->ToCell(), 0);
+    const auto field = *Project().Resolve<Merge::MergeModel>()->Field();
+    EXPECT_EQ(field[static_cast<std::size_t>(hand->FromCell())]->Id(),
+              field[static_cast<std::size_t>(hand->ToCell())]->Id());
+    // The hand half way, in test-output/board-merge-step.png.
+    StepFrames(40);
+    SaveScreenshot("board-merge-step.png");
+
+    Project().Resolve<Merge::IMergeService>()->DragItem(hand->FromCell(), hand->ToCell());
+    EXPECT_TRUE(tutorial->IsStepCompleted(Tutorial::TutorialType::MergeItems));
+    Step();
+    EXPECT_EQ(Platform::Engine::FindObjectOfType<Tutorial::MergeItemsTutorialView>(), nullptr);
+    EXPECT_EQ(Platform::Engine::Preferences::GetString(Tutorial::TutorialService::CompletedStepsKey), R"(["mergeItems"])")
+        << "remembered on the device";
+
+    // The quest step waits for the quest panel's goal cards; completed here, the hints begin.
+    tutorial->CompleteStep(Tutorial::TutorialType::QuestComplete);
+    auto* board = Platform::Engine::FindObjectOfType<Merge::MergeFieldView>();
+    ASSERT_NE(board, nullptr);
+    board->ScheduleHint();
+    ASSERT_TRUE(RunUntil([&] { return board->CellsToHint() && !board->CellsToHint()->empty(); }));
 }

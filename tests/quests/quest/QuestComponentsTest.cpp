@@ -82,31 +82,11 @@ TEST_F(QuestServiceDebuggerTest, TheItemOptionsFollowTheQuestListAndSpawnWithThe
     EXPECT_EQ(Shown().back(), "wood_1") << "the reset's list";
 }
 
-class NoScenario final : public IQuestScenarioService {
-public:
-    void ProgressQuest(std::int32_t, std::int32_t, std::string, Platform::Tasks::CancellationToken,
-                       ResultCallback) override {}
-};
-
-// What the quests and the books stand on, as fakes or the plain models.
-class StandsOnInstaller final : public Platform::Di::Installer {
-public:
-    void InstallBindings(Platform::Di::DiContainer& container) override {
-        container.BindInterfacesAndSelfTo<Merge::MergeModel>().AsSingle();
-        container.Bind<Merge::IMergeService>().FromInstance(std::make_shared<Merge::Testing::FakeMergeService>());
-        container.BindInterfacesAndSelfTo<Balance::BalanceModel>().AsSingle();
-        container.BindInterfacesAndSelfTo<Hud::HudModel>().AsSingle();
-        container.Bind<Hud::IHudService>().FromInstance(std::make_shared<FakeHudService>());
-        container.Bind<IQuestRewardService>().FromInstance(std::make_shared<FakeRewardService>());
-        container.Bind<IQuestScenarioService>().FromInstance(std::make_shared<NoScenario>());
-    }
-};
-
 class QuestInstallerTest : public Fablegrove::Testing::ProjectContextTest {
 protected:
     QuestInstallerTest() {
         RegisterProjectContext([](GameObject& root, Platform::Di::ProjectContext& context) {
-            context.Installers.push_back(std::make_shared<StandsOnInstaller>());
+            context.Installers.push_back(std::make_shared<QuestFoundationsInstaller>());
             Network::Testing::AddFeatureFoundations(root);
             root.AddComponent<QuestMonoInstaller>();
             root.AddComponent<Books::BookInstaller>();

@@ -5,9 +5,11 @@
 #include "economy/balance/CurrencyConfig.h"
 #include "economy/hud/HudModel.h"
 #include "economy/hud/IHudService.h"
+#include "economy/quest/IQuestScenarioService.h"
 #include "framework/common/storage/DefaultJsonSerializer.h"
 #include "framework/common/storage/LocalStorage.h"
 #include "platform/di/DiContainer.h"
+#include "platform/di/Installer.h"
 #include "platform/json/Json.h"
 #include "platform/tasks/Task.h"
 #include "quests/books/BookModel.h"
@@ -106,6 +108,26 @@ struct FakeResult final : IProgressQuestResult {
 inline constexpr std::string_view QuestCatalogue = R"({"items":[
     {"id":"flower_1","type":"item"},{"id":"flower_2","type":"item"},{"id":"stone_1","type":"item"}],
   "itemGroups":[{"id":"flower","mergeRules":[{"recipe":"flower_1","result":{"id":"flower_2"}}]}]})";
+
+class NoScenario final : public IQuestScenarioService {
+public:
+    void ProgressQuest(std::int32_t, std::int32_t, std::string, Platform::Tasks::CancellationToken,
+                       ResultCallback) override {}
+};
+
+// What the quests and the books stand on in a project context, as fakes or the plain models.
+class QuestFoundationsInstaller final : public Platform::Di::Installer {
+public:
+    void InstallBindings(Platform::Di::DiContainer& container) override {
+        container.BindInterfacesAndSelfTo<Merge::MergeModel>().AsSingle();
+        container.Bind<Merge::IMergeService>().FromInstance(std::make_shared<Merge::Testing::FakeMergeService>());
+        container.BindInterfacesAndSelfTo<Balance::BalanceModel>().AsSingle();
+        container.BindInterfacesAndSelfTo<Hud::HudModel>().AsSingle();
+        container.Bind<Hud::IHudService>().FromInstance(std::make_shared<FakeHudService>());
+        container.Bind<IQuestRewardService>().FromInstance(std::make_shared<FakeRewardService>());
+        container.Bind<IQuestScenarioService>().FromInstance(std::make_shared<NoScenario>());
+    }
+};
 
 // The quest service with its model, the board (a real model, the actions a fake on it), the books, the
 // balance and the HUD's model, the HUD's holds, the rewards and the server side fakes; `calls` notes the

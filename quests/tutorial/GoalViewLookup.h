@@ -1,0 +1,17 @@
+#pragma once
+
+#include "platform/engine/Transform.h"
+
+#include <functional>
+#include <string>
+
+namespace Quillmoor::Fablegrove::Tutorial {
+
+// Finds the card of the first goal on the quest panel that is not completed and wants the item: where the
+// quest step's hand goes. None when no such card is on screen.
+using GoalViewLookup = std::function<Platform::Engine::Transform*(const std::string& itemId)>;
+
+// The quest panel's goal cards. The panel does not show goal cards yet, so this finds none.
+Platform::Engine::Transform* FindOpenGoalView(const std::string& itemId);
+
+} // namespace Quillmoor::Fablegrove::Tutorial
