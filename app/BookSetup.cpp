@@ -161,7 +161,7 @@ void RegisterBookTemplates() {
 void AddBookPanel(GameObject& screen) {
     auto& panel = UiObject("BookPanel", screen, {0.f, 0.f}, CoverSize);
     Rect(panel).SetAnchors({1.f, 1.f}, {1.f, 1.f});
-    Rect(panel).SetAnchoredPosition({-30.f - CoverSize.x / 2.f, -200.f - CoverSize.y / 2.f});
+    Rect(panel).SetAnchoredPosition({-20.f - CoverSize.x / 2.f, -135.f - CoverSize.y / 2.f});
     auto& view = panel.AddComponent<Books::BookPanelView>();
     // The cover goes under the sphere, which swells over its bar.
     auto& cover = GameObject::Create<RectTransform>("Cover", panel);

@@ -1,5 +1,5 @@
-// Every book the game server ships has a cover the book views can show, and the board screen carries the
-// book panel.
+// Every book the game server ships has a cover the book views can show and a board screen the lobby can
+// load, and the board screen carries the book panel.
 #include "app/GameSetup.h"
 #include "platform/assets/Addressables.h"
 #include "platform/core/FileSystem.h"
@@ -24,7 +24,7 @@ protected:
     BookCoversTest() { Fablegrove::App::RegisterTemplatesAndScenes(); }
 };
 
-TEST_F(BookCoversTest, EveryShippedBookHasACoverWithItsBarAndButton) {
+TEST_F(BookCoversTest, EveryShippedBookHasACoverWithItsBarAndButtonAndABoardScreen) {
     std::string error;
     const auto text = Platform::Core::ReadWholeFile(std::filesystem::path(FG_ASSETS_DIR) / "server/books.json", error);
     ASSERT_TRUE(text) << error;
@@ -37,6 +37,8 @@ TEST_F(BookCoversTest, EveryShippedBookHasACoverWithItsBarAndButton) {
         ASSERT_NE(cover, nullptr) << address;
         EXPECT_NE(cover->Progress.Get(), nullptr) << address;
         EXPECT_NE(cover->Button.Get(), nullptr) << address;
+        const auto screen = book.value("mergeScreenAsset", std::string());
+        EXPECT_TRUE(Platform::Assets::Addressables::Catalogue().Contains(screen)) << screen;
     }
     EXPECT_EQ(
         Templates::Get(Fablegrove::App::MergeScreenAddress).GetComponentsInChildren<Books::BookPanelView>(true).size(),
