@@ -2,6 +2,7 @@
 
 #include "framework/analytics/IAnalyticsService.h"
 #include "platform/di/DiContainer.h"
+#include "quests/books/BookBoardSettings.h"
 #include "quests/books/BookModel.h"
 #include "quests/books/BookNetworkService.h"
 #include "quests/books/BookService.h"
@@ -12,6 +13,7 @@ void BookInstaller::InstallProductionBindings() {
     Container().BindInterfacesTo<BookNetworkService>().AsSingle();
     Container().BindInterfacesAndSelfTo<BookModel>().AsSingle();
     Container().BindInterfacesAndSelfTo<BookService>().AsSingle();
+    Container().BindInterfacesTo<BookBoardSettings>().AsSingle();
 }
 
 } // namespace Quillmoor::Fablegrove::Books

@@ -7,7 +7,7 @@ namespace Quillmoor::Fablegrove::Books {
 
 // Production contexts only: outside them the books are not bound at all. The service stands on the board's
 // IMergeService and the quests' QuestService; the drop machine and the field keeper take the book's
-// settings when they are bound (IDropMachineBookSettings, IFieldKeeperBookSettings).
+// settings through BookBoardSettings (IDropMachineBookSettings, IFieldKeeperBookSettings).
 class BookInstaller final : public Platform::Engine::ComponentT<BookInstaller, Common::AProjectContextMonoInstaller> {
 protected:
     void InstallProductionBindings() override;
