@@ -73,10 +73,22 @@ constexpr const char* BubbleAddress = "Merge/Bubble";
 constexpr const char* BlockerAddress = "Merge/Blocker";
 
 // The board: cells of this size in rows of the book's width (six), and the items on them.
-constexpr float CellSize = 150.f;
+constexpr float CellSize = 140.f;
 constexpr float CellSpacing = 10.f;
 constexpr int BoardColumns = 6;
-constexpr float ItemSize = 132.f;
+constexpr float ItemSize = 124.f;
+
+// The screen from the top down (1080 x 1920, positions from its centre): the HUD's counters, a free band for
+// the quest cards and the book's cover, the board, the item panel (the HUD's bag stands to its right), and
+// at the bottom the way back and the drop machine.
+constexpr float HudBand = 160.f;
+constexpr float QuestBand = 260.f;
+constexpr float BoardFrame = 950.f;
+constexpr float BoardTop = 960.f - HudBand - QuestBand - 10.f;
+constexpr float BoardCentreY = BoardTop - BoardFrame / 2.f;
+constexpr Vector2 InfoPanelSize{800.f, 240.f};
+constexpr Vector2 InfoPanelCentre{-110.f, BoardTop - BoardFrame - 10.f - InfoPanelSize.y / 2.f};
+constexpr float MachineCentreY = -830.f;
 // A dragged or flying item is drawn above the board and the HUD.
 constexpr int DraggedOrder = 60;
 constexpr int FlyingOrder = 58;
@@ -173,9 +185,11 @@ void RegisterBoardArt() {
             put(*item, Art::BoardPieceSprite(BoardPiece::Crate));
             break;
         case Merge::ItemType::Item:
-            // Items with charges give out items: a pouch or a crate; anything else carries its initials.
+            // Items with charges give out items: a pouch or a crate with its charges; anything else carries
+            // its initials.
             if (item->ChargesMax() > 0) {
-                put(*item, Art::BoardPieceSprite(generators++ % 2 == 0 ? BoardPiece::Pouch : BoardPiece::Crate));
+                put(*item, Art::Generator(generators++ % 2 == 0 ? BoardPiece::Pouch : BoardPiece::Crate,
+                                          std::min(item->ChargesMax(), Art::MaxTier)));
             } else {
                 put(*item, Art::Icon("gray", initials));
             }
@@ -301,15 +315,15 @@ Quillmoor::Fablegrove::Hud::CurrencyValueView& PriceButton(GameObject& parent, c
 // The panel under the board: the selected item as on the board, its icon and name, its prices and what
 // they buy, a bubble's seconds, and the info button.
 Merge::ItemInfoView& BuildInfoPanel(GameObject& parent) {
-    auto& panel = UiObject("ItemInfo", parent, {0.f, -520.f}, {1000.f, 250.f});
+    auto& panel = UiObject("ItemInfo", parent, InfoPanelCentre, InfoPanelSize);
     SlicedImage(panel, Art::Panel("light"));
     auto& info = panel.AddComponent<Merge::ItemInfoView>();
     auto& shown = Templates::Instantiate(*Templates::Get(MergeItemViewAddress).GetComponent<Merge::MergeItemView>(),
                                          &panel.GetTransform());
     shown.GetComponent<Common::NoRenderingGraphic>()->RaycastTarget = false;
-    Rect(shown.GetGameObject()).SetAnchoredPosition({-390.f, 0.f});
+    Rect(shown.GetGameObject()).SetAnchoredPosition({-310.f, 0.f});
     info.MergeItem = &shown;
-    auto& icon = UiObject("Icon", panel, {-260.f, 60.f}, {56.f, 56.f});
+    auto& icon = UiObject("Icon", panel, {-180.f, 65.f}, {56.f, 56.f});
     auto& itemView = icon.AddComponent<Merge::ItemView>();
     itemView.Icon = &Picture(icon, nullptr);
     auto& name = UiObject("Name", icon, {230.f, 0.f}, {400.f, 60.f});
@@ -317,29 +331,30 @@ Merge::ItemInfoView& BuildInfoPanel(GameObject& parent) {
     itemView.NameText->Alignment = Platform::Render::TextAlignment::Left;
     itemView.NameText->Bold = true;
     info.ItemIcon = &itemView;
-    info.UnlockValue = &PriceButton(panel, "Unlock", {-150.f, -50.f}, "green", "Open");
+    // Opening and selling never apply to one item, so they share a place; a speed-up comes beside a sale.
+    info.UnlockValue = &PriceButton(panel, "Unlock", {-40.f, -50.f}, "green", "Open");
     info.ButtonUnlock = info.UnlockValue->GetComponent<Platform::Ui::Button>();
-    info.SellValue = &PriceButton(panel, "Sell", {100.f, -50.f}, "blue", "Sell");
+    info.SellValue = &PriceButton(panel, "Sell", {-40.f, -50.f}, "blue", "Sell");
     info.ButtonSell = info.SellValue->GetComponent<Platform::Ui::Button>();
-    info.SpeedUp = &PriceButton(panel, "SpeedUp", {350.f, -50.f}, "orange", "Now");
+    info.SpeedUp = &PriceButton(panel, "SpeedUp", {200.f, -50.f}, "orange", "Now");
     info.ButtonSpeedUp = info.SpeedUp->GetComponent<Platform::Ui::Button>();
-    auto& zero = UiObject("ZeroSell", panel, {100.f, -50.f}, {230.f, 96.f});
+    auto& zero = UiObject("ZeroSell", panel, {-40.f, -50.f}, {230.f, 96.f});
     Label(zero, "Free", 34.f, Ink);
     info.ZeroSellValue = &zero;
-    auto infoButton = TextButton(panel, "InfoButton", {430.f, 70.f}, {80.f, 80.f}, "blue", "?", 48.f);
+    auto infoButton = TextButton(panel, "InfoButton", {345.f, 70.f}, {76.f, 76.f}, "blue", "?", 46.f);
     info.ButtonInfo = infoButton.object.GetComponent<Platform::Ui::Button>();
-    auto& nothing = UiObject("NoItemSelected", panel, {60.f, 0.f}, {760.f, 90.f});
+    auto& nothing = UiObject("NoItemSelected", panel, {0.f, 0.f}, {740.f, 90.f});
     Label(nothing, "Tap an item to see what it is", 40.f, Ink);
     info.NoItemSelected = &nothing;
-    auto& countdown = UiObject("TimeToActivate", panel, {330.f, 60.f}, {90.f, 50.f});
+    auto& countdown = UiObject("TimeToActivate", panel, {285.f, -50.f}, {90.f, 50.f});
     auto& seconds = countdown.AddComponent<Platform::Render::Text>();
     seconds.FontSize = 38.f;
     seconds.Color = Ink;
     seconds.Bold = true;
     seconds.RaycastTarget = false;
     info.TimeToActivate = &seconds;
-    Label(UiObject("Caption", countdown, {-130.f, 0.f}, {180.f, 50.f}), "Opens in", 32.f, Ink);
-    Label(UiObject("Unit", countdown, {70.f, 0.f}, {40.f, 50.f}), "s", 32.f, Ink);
+    Label(UiObject("Caption", countdown, {-120.f, 0.f}, {160.f, 50.f}), "Opens in", 32.f, Ink);
+    Label(UiObject("Unit", countdown, {65.f, 0.f}, {40.f, 50.f}), "s", 32.f, Ink);
     return info;
 }
 
@@ -367,15 +382,15 @@ std::shared_ptr<const Platform::Anim::AnimatorController> MachineController(cons
 }
 
 void BuildDropMachine(GameObject& parent) {
-    auto& stand = UiObject("DropMachine", parent, {0.f, -790.f}, {260.f, 220.f});
+    auto& stand = UiObject("DropMachine", parent, {0.f, MachineCentreY}, {240.f, 210.f});
     auto& standImage = SlicedImage(stand, Art::Panel("blue"));
     standImage.RaycastTarget = false;
-    auto& machine = UiObject("Machine", stand, {0.f, 0.f}, {200.f, 200.f});
+    auto& machine = UiObject("Machine", stand, {0.f, 0.f}, {190.f, 190.f});
     AddImage(machine, Art::BoardPieceSprite(BoardPiece::Machine), true);
     auto& view = machine.AddComponent<DropMachine::DropMachineView>();
     view.Animator = &machine.AddComponent<Platform::Anim::Animator>(MachineController("DropMachine"));
     view.BgAnimator = &stand.AddComponent<Platform::Anim::Animator>(MachineController("DropMachineStand"));
-    auto& click = UiObject("Click", machine, {0.f, 0.f}, {200.f, 200.f});
+    auto& click = UiObject("Click", machine, {0.f, 0.f}, {190.f, 190.f});
     view.ClickAnimator = &click.AddComponent<Platform::Anim::Animator>(
         PulseController("DropMachineClick", {{DropMachine::DropMachineView::ClickTrigger, 0.15f}}, 0.25f));
     view.SfxClick = Platform::Audio::SoundGenerator().Pop();
@@ -385,12 +400,13 @@ void BuildDropMachine(GameObject& parent) {
     }
 }
 
-// The board screen's views: the board of cells on its frame, the info panel and the drop machine.
+// The board screen's views: the board of cells on its frame, the info panel and the drop machine, with the band
+// under the HUD's counters left free for the quest cards and the book's cover.
 std::shared_ptr<GameObject> BuildBoardViews() {
     auto root = GameObject::CreateDetached<RectTransform>("BoardViews");
     Stretch(*root);
     auto& view = root->AddComponent<Merge::MergeFieldView>();
-    auto& frame = UiObject("Board", *root, {0.f, 130.f}, {1010.f, 1010.f});
+    auto& frame = UiObject("Board", *root, {0.f, BoardCentreY}, {BoardFrame, BoardFrame});
     SlicedImage(frame, Art::Panel("parchment")).RaycastTarget = false;
     auto& cells = GameObject::Create<RectTransform>("Cells", frame);
     Stretch(cells, 30.f);
@@ -455,10 +471,10 @@ std::shared_ptr<GameObject> BuildMergeScreen() {
     installer.ItemGroupDialog = Platform::Assets::AssetReference(ItemGroupDialogAddress);
     AddBookPanel(*root);
 
-    // Above the views: the way back to the home screen, below the HUD's counters.
+    // Above the views: the way back to the home screen, at the bottom left beside the drop machine.
     auto back = TextButton(*root, "Back", {0.f, 0.f}, {200.f, 100.f}, "blue", "Back", 44.f);
-    Rect(back.object).SetAnchors({0.f, 1.f}, {0.f, 1.f});
-    Rect(back.object).SetAnchoredPosition({130.f, -240.f});
+    Rect(back.object).SetAnchors({0.f, 0.f}, {0.f, 0.f});
+    Rect(back.object).SetAnchoredPosition({130.f, 130.f});
     auto& click = back.object.AddComponent<LobbyButton>();
     click.Proxy = &proxy;
     click.Action = &Orchestration::TriggerStateProxy::PlayBuilder;

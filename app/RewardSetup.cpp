@@ -154,7 +154,8 @@ void BuildInventoryPanel(GameObject& parent) {
     skeleton.Player.Data = BagSkeleton();
     skeleton.Player.StartingAnimation = Inventory::InventoryPanelView::IdleCloseAnimation;
     skeleton.Player.StartingLoop = true;
-    skeleton.Placeholder = Art::Item(Art::ItemShape::Hexagon, 3);
+    // Named, so that on the board it is never taken for one of the board's items.
+    skeleton.Placeholder = Art::Icon("teal", "BAG");
     panel.BagGraphic = &skeleton;
     auto& origin = UiObject("Origin", bag, {0.f, 0.f}, {0.f, 0.f});
     panel.Origin = &origin.GetTransform();

@@ -58,20 +58,36 @@ std::vector<std::string> MergeCacheService::CollectAddresses() const {
             }
         }
     };
-    for (const auto& group : _mergeModel->ActiveGroups()) {
-        if (!group) {
-            continue;
-        }
-        for (const auto& id : group->MergeSequence()) {
+    const auto addChain = [&](const IItemGroup& group) {
+        for (const auto& id : group.MergeSequence()) {
             std::shared_ptr<const IItemConfig> config;
             if (_mergeModel->TryGetItemConfig(id, config) && config) {
                 add(*config);
             }
         }
+    };
+    for (const auto& group : _mergeModel->ActiveGroups()) {
+        if (group) {
+            addChain(*group);
+        }
     }
     for (const auto& config : _mergeModel->Items()) {
         if (config && (ItemExtensions::IsGameBonusLevel(config.get()) || ItemExtensions::IsBooster(config.get()))) {
             add(*config);
+        }
+    }
+    // What the board holds already is shown from the start too: items off the drops' chains (the
+    // generators, the blockers' items, items of chains the book no longer drops) and their chains.
+    if (const auto field = _mergeModel->Field()) {
+        for (const auto& item : *field) {
+            if (!item) {
+                continue;
+            }
+            if (const auto group = _mergeModel->GetItemGroup(item->Id())) {
+                addChain(*group);
+            } else if (const auto config = item->GetConfig()) {
+                add(*config);
+            }
         }
     }
     return addresses;

@@ -934,6 +934,55 @@ constexpr std::array<const char*, 14> BoardPieceNames = {
 
 // The pieces of the board screen, each 128 x 128 (y down) unless said: the cell tile and the marks drawn
 // over an item, the modifiers' overlays, the items off the chains and the drop machine.
+void DrawPouch(Raster& raster, float s) {
+    const auto sack = PolygonShape(Scaled({{0.30f, 0.34f}, {0.70f, 0.34f}, {0.88f, 0.70f}, {0.80f, 0.90f},
+                                           {0.20f, 0.90f}, {0.12f, 0.70f}},
+                                          s));
+    FillOutlined(raster, sack, Color::FromBytes(196, 150, 96), 3.f);
+    FillOutlined(raster, PolygonShape(Scaled({{0.34f, 0.12f}, {0.66f, 0.12f}, {0.58f, 0.32f}, {0.42f, 0.32f}}, s)),
+                 Color::FromBytes(214, 170, 110), 3.f);
+    raster.Fill(LineShape({38.f, 42.f}, {90.f, 42.f}, 7.f), Color::FromBytes(120, 70, 40));
+    for (const auto at : {Vector2{50.f, 72.f}, Vector2{68.f, 86.f}, Vector2{80.f, 66.f}}) {
+        FillOutlined(raster, EllipseShape(at, 6.f, 4.f, 30.f), Color::FromBytes(120, 200, 80), 1.5f);
+    }
+}
+
+void DrawCrate(Raster& raster, Vector2 centre) {
+    const auto box = RoundedBoxShape(centre, {48.f, 44.f}, 6.f);
+    FillOutlined(raster, box, Color::FromBytes(176, 122, 70), 4.f);
+    for (const float y : {40.f, 64.f, 88.f}) {
+        raster.Fill(Band(box, y, 1.5f), Color::FromBytes(120, 80, 44));
+    }
+    raster.Fill(LineShape({24.f, 28.f}, {104.f, 100.f}, 10.f), Color::FromBytes(150, 100, 56));
+    FillOutlined(raster, CircleShape({94.f, 30.f}, 10.f), Color::FromBytes(160, 160, 170), 2.f);
+}
+
+// A pouch or a crate that gives out items, with a badge of its charges at the bottom right: a bolt and the
+// number, on yellow.
+std::shared_ptr<const Sprite> MakeGenerator(const std::string& name, BoardPiece piece, int charges) {
+    constexpr float s = 128.f;
+    Raster raster(128, 128);
+    if (piece == BoardPiece::Pouch) {
+        DrawPouch(raster, s);
+    } else {
+        DrawCrate(raster, {s / 2.f, s / 2.f});
+    }
+    const Vector2 badge{s - 32.f, s - 20.f};
+    raster.Fill(RoundedBoxShape(badge, {30.f, 18.f}, 9.f), Ink);
+    raster.Fill(RoundedBoxShape(badge, {27.f, 15.f}, 7.f), Color::FromBytes(255, 214, 48));
+    const auto bolt = PolygonShape({{badge.x - 14.f, badge.y - 12.f},
+                                    {badge.x - 23.f, badge.y + 2.f},
+                                    {badge.x - 17.f, badge.y + 2.f},
+                                    {badge.x - 20.f, badge.y + 12.f},
+                                    {badge.x - 10.f, badge.y - 3.f},
+                                    {badge.x - 16.f, badge.y - 3.f},
+                                    {badge.x - 12.f, badge.y - 12.f}});
+    raster.Fill(bolt, Ink);
+    const std::string digits = std::to_string(charges);
+    DrawLabel(raster, digits, {badge.x + 7.f, badge.y}, digits.size() == 1 ? 3.f : 2.4f, Ink, Color(0.f, 0.f, 0.f, 0.f));
+    return raster.ToSprite(name);
+}
+
 std::shared_ptr<const Sprite> MakeBoardPiece(const std::string& name, BoardPiece piece) {
     constexpr float s = 128.f;
     const Vector2 centre{s / 2.f, s / 2.f};
@@ -1029,29 +1078,12 @@ std::shared_ptr<const Sprite> MakeBoardPiece(const std::string& name, BoardPiece
         FillOutlined(raster, arrow, Color::FromBytes(240, 200, 90), 3.f);
         return raster.ToSprite(name);
     }
-    case BoardPiece::Pouch: {
-        const auto sack = PolygonShape(Scaled({{0.30f, 0.34f}, {0.70f, 0.34f}, {0.88f, 0.70f}, {0.80f, 0.90f},
-                                               {0.20f, 0.90f}, {0.12f, 0.70f}},
-                                              s));
-        FillOutlined(raster, sack, Color::FromBytes(196, 150, 96), 3.f);
-        FillOutlined(raster, PolygonShape(Scaled({{0.34f, 0.12f}, {0.66f, 0.12f}, {0.58f, 0.32f}, {0.42f, 0.32f}}, s)),
-                     Color::FromBytes(214, 170, 110), 3.f);
-        raster.Fill(LineShape({38.f, 42.f}, {90.f, 42.f}, 7.f), Color::FromBytes(120, 70, 40));
-        for (const auto at : {Vector2{50.f, 72.f}, Vector2{68.f, 86.f}, Vector2{80.f, 66.f}}) {
-            FillOutlined(raster, EllipseShape(at, 6.f, 4.f, 30.f), Color::FromBytes(120, 200, 80), 1.5f);
-        }
+    case BoardPiece::Pouch:
+        DrawPouch(raster, s);
         return raster.ToSprite(name);
-    }
-    case BoardPiece::Crate: {
-        const auto box = RoundedBoxShape(centre, {48.f, 44.f}, 6.f);
-        FillOutlined(raster, box, Color::FromBytes(176, 122, 70), 4.f);
-        for (const float y : {40.f, 64.f, 88.f}) {
-            raster.Fill(Band(box, y, 1.5f), Color::FromBytes(120, 80, 44));
-        }
-        raster.Fill(LineShape({24.f, 28.f}, {104.f, 100.f}, 10.f), Color::FromBytes(150, 100, 56));
-        FillOutlined(raster, CircleShape({94.f, 30.f}, 10.f), Color::FromBytes(160, 160, 170), 2.f);
+    case BoardPiece::Crate:
+        DrawCrate(raster, centre);
         return raster.ToSprite(name);
-    }
     case BoardPiece::Machine: {
         // A hopper on a box with a chute: where the drops come from.
         FillOutlined(raster, PolygonShape(Scaled({{0.10f, 0.08f}, {0.90f, 0.08f}, {0.66f, 0.40f}, {0.34f, 0.40f}}, s)),
@@ -1182,6 +1214,15 @@ std::shared_ptr<const Sprite> Item(ItemShape shape, int tier) {
     return Cached(address, [&] { return MakeItem(address, shape, tier); });
 }
 
+std::shared_ptr<const Sprite> Generator(BoardPiece piece, int charges) {
+    if ((piece != BoardPiece::Pouch && piece != BoardPiece::Crate) || charges < 1 || charges > MaxTier) {
+        return nullptr;
+    }
+    const std::string address =
+        "art/generator/" + std::string(BoardPieceName(piece)) + "/" + std::to_string(charges);
+    return Cached(address, [&] { return MakeGenerator(address, piece, charges); });
+}
+
 std::shared_ptr<const Sprite> CurrencyIcon(Currency currency) {
     const std::string address = "art/currency/" + std::string(CurrencyName(currency));
     return Cached(address, [&] { return MakeCurrency(address, currency); });
@@ -1301,14 +1342,24 @@ std::shared_ptr<const Sprite> Find(std::string_view address) {
     if (take("art/icon/")) {
         return Icon(head.substr(9, head.size() - 10), tail);
     }
+    // A whole number as it is written, without sign or leading zeros; none otherwise.
+    const auto number = [&tail]() -> std::optional<int> {
+        int value = 0;
+        const auto [end, error] = std::from_chars(tail.data(), tail.data() + tail.size(), value);
+        if (error != std::errc() || end != tail.data() + tail.size() || std::to_string(value) != tail) {
+            return std::nullopt;
+        }
+        return value;
+    };
     if (take("art/item/")) {
         const auto shape = ParseShape(head.substr(9, head.size() - 10));
-        int tier = 0;
-        const auto [end, error] = std::from_chars(tail.data(), tail.data() + tail.size(), tier);
-        if (!shape || error != std::errc() || end != tail.data() + tail.size() || std::to_string(tier) != tail) {
-            return nullptr;
-        }
-        return Item(*shape, tier);
+        const auto tier = number();
+        return shape && tier ? Item(*shape, *tier) : nullptr;
+    }
+    if (take("art/generator/")) {
+        const auto piece = ParseBoardPiece(head.substr(14, head.size() - 15));
+        const auto charges = number();
+        return piece && charges ? Generator(*piece, *charges) : nullptr;
     }
     return nullptr;
 }

@@ -21,6 +21,8 @@ namespace Platform::Render::PlaceholderArt {
 //   art/button/<color>             raised rounded button, nine-sliced (ButtonColors())
 //   art/icon/<color>/<label>       round icon with one to three characters (letters, digits, + - x ? ! / %)
 //   art/item/<shape>/<tier>        board item: a coloured shape with its tier number, tier 1 to MaxTier
+//   art/generator/<piece>/<n>      a board item that gives out items (a pouch or a crate) with a badge of its
+//                                  n charges (1 to MaxTier)
 //   art/currency/<kind>            currency icon (energy, hard, star, token, dust)
 //   art/nav/<screen>               white navigation glyph, tintable: a house, a flag, a gear (home, adventure,
 //                                  settings)
@@ -86,6 +88,8 @@ inline constexpr float FlaskPixelsPerUnit = 100.f;
 std::shared_ptr<const Sprite> Flask(FlaskPart part);
 std::shared_ptr<const Sprite> FigureSprite(Figure figure);
 std::shared_ptr<const Sprite> BoardPieceSprite(BoardPiece piece);
+// Null for a piece other than Pouch and Crate, or charges outside 1..MaxTier.
+std::shared_ptr<const Sprite> Generator(BoardPiece piece, int charges);
 
 // The sprite for any address above, or null when the address is not one of them.
 std::shared_ptr<const Sprite> Find(std::string_view address);

@@ -3,6 +3,7 @@
 #include "framework/analytics/IAnalyticsService.h"
 #include "platform/di/DiContainer.h"
 #include "presentation/dialogs/ContainerExtensions.h"
+#include "quests/books/BookBoardSettings.h"
 #include "quests/books/BookModel.h"
 #include "quests/books/BookNetworkService.h"
 #include "quests/books/BookService.h"
@@ -16,6 +17,7 @@ void BookInstaller::InstallProductionBindings() {
     Container().BindInterfacesAndSelfTo<BookService>().AsSingle();
     Dialogs::ContainerExtensions::BindDialogAddress<BookshelfDialogView>(Container(),
                                                                          BookshelfDialogView::DialogAddress);
+    Container().BindInterfacesTo<BookBoardSettings>().AsSingle();
 }
 
 } // namespace Quillmoor::Fablegrove::Books

@@ -63,6 +63,7 @@ BookData ReadBook(const Json& json, const BoardConfig& boardConfig) {
     book.maxProgress = IntegerOr(json, "maxProgress", 0);
     if (const auto keeper = json.find("fieldKeeperConfig"); keeper != json.end()) {
         book.keeper = FieldKeeperRules::Read(*keeper);
+        book.fieldKeeperConfig = *keeper;
     }
     if (const auto quests = json.find("quests"); quests != json.end() && !quests->is_null()) {
         if (!quests->is_array()) {
@@ -193,6 +194,9 @@ Json PlayerBooks::ActiveBookWire() {
               {"fieldWidth", IntegerOr(book, "fieldWidth", _data->fieldWidth)}};
     if (!_data->dropMachineConfig.is_null()) {
         wire["dropMachineConfig"] = _data->dropMachineConfig;
+    }
+    if (!_data->fieldKeeperConfig.is_null()) {
+        wire["fieldKeeperConfig"] = _data->fieldKeeperConfig;
     }
     return wire;
 }

@@ -32,6 +32,8 @@ struct BookData {
     Json quests = Json::array();
     DropVariants dropVariants;
     std::int64_t energyPrice = 0;
+    // The rules as the book gives them (handed to the client with the active book) and as the replay uses them.
+    Json fieldKeeperConfig;
     FieldKeeperRules keeper;
 };
 
@@ -82,7 +84,8 @@ public:
     // Every book of the shelf as a Book record with the player's progress (0 for one never opened).
     Json ShelfWire() const;
     // The active book as the client reads an ActiveBook: "id", "dropVariants", "mergeState", "quests",
-    // "fieldSize", "fieldWidth" and "dropMachineConfig".
+    // "fieldSize", "fieldWidth", "dropMachineConfig" and "fieldKeeperConfig" (the rules the replay weighs the
+    // drops by, so the client weighs them alike).
     Json ActiveBookWire();
 
 private:

@@ -27,8 +27,8 @@ protected:
     }
 };
 
-// Pictures of the active chain, the bonus level and the booster's own template are located; every other
-// catalogue item gets the default template, an id outside the catalogue nothing.
+// Pictures of the active chain, the bonus level, the booster's own template and what the board holds are
+// located; every other catalogue item gets the default template, an id outside the catalogue nothing.
 TEST_F(BoardCacheTest, TheActiveChainsBonusLevelsAndBoostersShowTheirOwnGraphicsAndTheRestTheDefault) {
     LoadPools();
     struct Case {
@@ -52,6 +52,15 @@ TEST_F(BoardCacheTest, TheActiveChainsBonusLevelsAndBoostersShowTheirOwnGraphics
     }
     EXPECT_EQ(Icon("ghost"), nullptr);
     EXPECT_TRUE(log.Contains("No asset cache for id=ghost"));
+
+    // What the board holds shows its own graphics with its chain, though the book drops none of them.
+    MakeBoard(2, 1);
+    Put(0, "stone_2");
+    Put(1, "bramble", ItemModifier::Blocker);
+    LoadPools();
+    EXPECT_EQ(Icon("stone_1")->Picture->Sprite, Art::Item(Art::ItemShape::Square, 4)) << "the chain of an item on the board";
+    EXPECT_EQ(Icon("bramble")->Picture->Sprite, Art::Item(Art::ItemShape::Square, 8)) << "an item of no chain";
+    EXPECT_EQ(Icon("chest")->Picture->Sprite, nullptr) << "still the default";
 }
 
 // The addresses come with the board's configuration from the server: they name entries of the catalogue,

@@ -34,6 +34,10 @@ TEST(PlaceholderArtTest, EveryStandardAddressMakesAWellFormedSpriteOfThatName) {
     }
     EXPECT_EQ(Art::Find("art/item/star/7")->Name, "art/item/star/7");
     EXPECT_EQ(Art::Find("art/icon/blue/OK")->Name, "art/icon/blue/OK");
+    EXPECT_EQ(Art::Find("art/generator/pouch/10"), Art::Generator(Art::BoardPiece::Pouch, 10));
+    EXPECT_EQ(Art::Find("art/generator/crate/8")->Name, "art/generator/crate/8");
+    EXPECT_NE(Art::Generator(Art::BoardPiece::Pouch, 10)->SourceTexture->Pixels,
+              Art::Generator(Art::BoardPiece::Pouch, 9)->SourceTexture->Pixels) << "the charges show";
 }
 
 TEST(PlaceholderArtTest, RefusesAddressesItCannotDraw) {
@@ -41,7 +45,8 @@ TEST(PlaceholderArtTest, RefusesAddressesItCannotDraw) {
          {"art/item/blob/1", "art/item/circle/0", "art/item/circle/100", "art/item/circle/01", "art/item/circle/x",
           "art/item/circle", "art/panel/nope", "art/button/", "art/currency/gold", "art/nav/shop", "art/effect/smoke",
           "art/bar/knob", "art/icon/blue/", "art/icon/blue/ABCD", "art/icon/nocolor/A", "art/icon/blue/#", "art/flask/",
-          "art/flask/lid", "art/figure/dragon", "art/figure/",
+          "art/flask/lid", "art/figure/dragon", "art/figure/", "art/generator/cell/3", "art/generator/pouch/0",
+          "art/generator/crate/100", "art/generator/pouch/", "art/generator/crate/07",
           "sprites/item", ""}) {
         EXPECT_EQ(Art::Find(address), nullptr) << address;
     }
