@@ -2,6 +2,7 @@
 
 #include "app/GameSetup.h"
 
+#include "app/QuestPanelSetup.h"
 #include "app/SceneParts.h"
 #include "app/UiParts.h"
 #include "board/merge/ItemExtensions.h"
@@ -300,7 +301,7 @@ Quillmoor::Fablegrove::Hud::CurrencyValueView& PriceButton(GameObject& parent, c
 // The panel under the board: the selected item as on the board, its icon and name, its prices and what
 // they buy, a bubble's seconds, and the info button.
 Merge::ItemInfoView& BuildInfoPanel(GameObject& parent) {
-    auto& panel = UiObject("ItemInfo", parent, {0.f, -520.f}, {1000.f, 250.f});
+    auto& panel = UiObject("ItemInfo", parent, {0.f, -595.f}, {1000.f, 250.f});
     SlicedImage(panel, Art::Panel("light"));
     auto& info = panel.AddComponent<Merge::ItemInfoView>();
     auto& shown = Templates::Instantiate(*Templates::Get(MergeItemViewAddress).GetComponent<Merge::MergeItemView>(),
@@ -366,7 +367,7 @@ std::shared_ptr<const Platform::Anim::AnimatorController> MachineController(cons
 }
 
 void BuildDropMachine(GameObject& parent) {
-    auto& stand = UiObject("DropMachine", parent, {0.f, -790.f}, {260.f, 220.f});
+    auto& stand = UiObject("DropMachine", parent, {0.f, -840.f}, {260.f, 220.f});
     auto& standImage = SlicedImage(stand, Art::Panel("blue"));
     standImage.RaycastTarget = false;
     auto& machine = UiObject("Machine", stand, {0.f, 0.f}, {200.f, 200.f});
@@ -389,7 +390,7 @@ std::shared_ptr<GameObject> BuildBoardViews() {
     auto root = GameObject::CreateDetached<RectTransform>("BoardViews");
     Stretch(*root);
     auto& view = root->AddComponent<Merge::MergeFieldView>();
-    auto& frame = UiObject("Board", *root, {0.f, 130.f}, {1010.f, 1010.f});
+    auto& frame = UiObject("Board", *root, {0.f, 45.f}, {1010.f, 1010.f});
     SlicedImage(frame, Art::Panel("parchment")).RaycastTarget = false;
     auto& cells = GameObject::Create<RectTransform>("Cells", frame);
     Stretch(cells, 30.f);
@@ -404,6 +405,7 @@ std::shared_ptr<GameObject> BuildBoardViews() {
     view.CellViews = {&cell.AddComponent<Merge::MergeCellView>()};
     view.ItemInfo = &BuildInfoPanel(*root);
     BuildDropMachine(*root);
+    BuildQuestPanel(*root);
     const Platform::Audio::SoundGenerator sounds;
     view.SfxMerge = {sounds.Chime(), sounds.Chime(), sounds.Chime(), sounds.Chime(),
                      sounds.Success(), sounds.Success(), sounds.Success(), sounds.Success()};
