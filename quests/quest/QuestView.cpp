@@ -353,6 +353,7 @@ Task<> QuestView::FlyRewardAsync(CancellationToken token) {
     // A copy flies while the card's own value waits hidden; both are put right however it ends.
     Platform::Engine::Ref<Hud::CurrencyValueView> copy(
         Platform::Engine::Templates::Instantiate(*rewardView, &GetTransform()));
+    copy->GetTransform().SetPosition(start);
     rewardView->GetGameObject().SetActive(false);
     std::exception_ptr failure;
     Platform::Engine::Ref<Platform::Anim::Animator> animator(copy->GetComponent<Platform::Anim::Animator>());
@@ -361,7 +362,6 @@ Task<> QuestView::FlyRewardAsync(CancellationToken token) {
         failure = (co_await Outcome(scaled)).Error();
     }
     if (!failure && copy) {
-        copy->GetTransform().SetPosition(start);
         Platform::Tween::PathOptions options;
         options.Type = Platform::Tween::PathType::CatmullRom;
         options.Mode = Platform::Tween::PathMode::TopDown2D;
