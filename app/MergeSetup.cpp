@@ -3,6 +3,7 @@
 #include "app/GameSetup.h"
 
 #include "app/BookSetup.h"
+#include "app/QuestPanelSetup.h"
 #include "app/SceneParts.h"
 #include "app/UiParts.h"
 #include "board/merge/ItemExtensions.h"
@@ -421,6 +422,7 @@ std::shared_ptr<GameObject> BuildBoardViews() {
     view.CellViews = {&cell.AddComponent<Merge::MergeCellView>()};
     view.ItemInfo = &BuildInfoPanel(*root);
     BuildDropMachine(*root);
+    BuildQuestPanel(*root);
     const Platform::Audio::SoundGenerator sounds;
     view.SfxMerge = {sounds.Chime(), sounds.Chime(), sounds.Chime(), sounds.Chime(),
                      sounds.Success(), sounds.Success(), sounds.Success(), sounds.Success()};

@@ -18,18 +18,34 @@ void GridLayoutGroup::SetLayoutNow() {
     if (columns <= 0) {
         columns = std::max(1, static_cast<int>(std::floor((width - PaddingLeft + Spacing.x) / (CellSize.x + Spacing.x))));
     }
-    const float rowWidth = static_cast<float>(columns) * CellSize.x + static_cast<float>(columns - 1) * Spacing.x;
-    const float left = CenterRows ? (width - rowWidth) / 2.f : PaddingLeft;
     auto& transform = GetTransform();
-    int placed = 0;
-    for (std::size_t i = 0; i < transform.ChildCount(); ++i) {
+    const auto laidOut = [&transform](std::size_t i) -> Engine::RectTransform* {
         auto& child = transform.GetChild(i).GetGameObject();
         auto* childRect = child.GetRectTransform();
-        if (!childRect || !child.ActiveSelf() || child.IsDestroyed()) {
+        return childRect && child.ActiveSelf() && !child.IsDestroyed() ? childRect : nullptr;
+    };
+    int count = 0;
+    for (std::size_t i = 0; i < transform.ChildCount(); ++i) {
+        count += laidOut(i) ? 1 : 0;
+    }
+    // The left edge of a row of `cells`.
+    const auto leftOf = [&](int cells) {
+        if (!CenterRows) {
+            return PaddingLeft;
+        }
+        const float rowWidth = static_cast<float>(cells) * CellSize.x + static_cast<float>(cells - 1) * Spacing.x;
+        return (width - rowWidth) / 2.f;
+    };
+    int placed = 0;
+    for (std::size_t i = 0; i < transform.ChildCount(); ++i) {
+        auto* childRect = laidOut(i);
+        if (!childRect) {
             continue;
         }
         const int column = placed % columns;
         const int row = placed / columns;
+        const int inRow = CenterShortRows ? std::min(columns, count - row * columns) : columns;
+        const float left = leftOf(inRow);
         childRect->SetAnchors({0.f, 1.f}, {0.f, 1.f});
         childRect->SetPivot({0.5f, 0.5f});
         childRect->SetSizeDelta(CellSize);
