@@ -30,6 +30,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace Fablegrove::App {
@@ -105,12 +106,15 @@ private:
     PerInstance<Platform::Core::Subscription> _click;
 };
 
-// A rounded piece of the hand with a darker rim.
+// A rounded piece of the hand with a darker rim. The hand lies over the very items it points at, so it
+// takes no touches.
 void HandPart(GameObject& hand, const std::string& name, Vector2 position, Vector2 size) {
-    auto& rim = UiObject(name + "Rim", hand, position, {size.x + 8.f, size.y + 8.f});
-    SlicedImage(rim, Art::RoundedRect()).Color = Outline;
-    auto& part = UiObject(name, hand, position, size);
-    SlicedImage(part, Art::RoundedRect()).Color = Skin;
+    for (const auto& [suffix, grow, color] : {std::tuple{"Rim", 8.f, Outline}, std::tuple{"", 0.f, Skin}}) {
+        auto& piece = UiObject(name + suffix, hand, position, {size.x + grow, size.y + grow});
+        auto& image = SlicedImage(piece, Art::RoundedRect());
+        image.Color = color;
+        image.RaycastTarget = false;
+    }
 }
 
 // A pointing hand whose fingertip is the object's own point, with a soft ring where it touches.
