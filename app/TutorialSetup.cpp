@@ -30,6 +30,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace Fablegrove::App {
@@ -49,7 +50,8 @@ const Color Skin = Color::FromBytes(255, 222, 186);
 const Color Outline = Color::FromBytes(120, 84, 60);
 
 // What the player reads for a step, where its bubble stands on the screen (from the centre of the 1080 x
-// 1920 screen), and whether the step is completed by reading it (an OK button) or by what it asks for.
+// 1920 screen), and whether the step is completed by reading it (an OK button) or by what it asks for. A
+// step completed by its OK alone holds the screen until it is read: nothing else would take it away.
 struct StepLook {
     TutorialType step;
     const char* address;
@@ -59,12 +61,14 @@ struct StepLook {
     bool completedByOk;
     // Which hand the step carries: none, the merge step's or the quest step's.
     enum class Hand { None, Merge, Quest } hand = Hand::None;
+    // A dim backdrop that takes every touch until the OK.
+    bool holdsScreen = false;
 };
 
 const StepLook Steps[] = {
     {TutorialType::GameRules, "Tutorial/GameRules",
      "Welcome to the garden! Spend stars to build it up, and earn stars by merging items on the board.",
-     {0.f, 250.f}, {780.f, 330.f}, true},
+     {0.f, 250.f}, {780.f, 330.f}, true, StepLook::Hand::None, true},
     {TutorialType::BuilderStars, "Tutorial/BuilderStars", "You have stars! Tap Build to spend them on the garden.",
      {-250.f, -300.f}, {480.f, 170.f}, false},
     {TutorialType::BuilderScroll, "Tutorial/BuilderScroll", "Swipe the garden sideways to see what else to build.",
@@ -73,7 +77,7 @@ const StepLook Steps[] = {
      {200.f, -240.f}, {560.f, 250.f}, true},
     {TutorialType::StarPanel, "Tutorial/StarPanel", "The stars you earn land here. Spend them with Build.",
      {0.f, -180.f}, {700.f, 250.f}, true},
-    {TutorialType::DropMachine, "Tutorial/DropMachine", "Tap the machine for new items.", {330.f, -790.f},
+    {TutorialType::DropMachine, "Tutorial/DropMachine", "Tap the machine for new items.", {-330.f, -790.f},
      {360.f, 170.f}, false},
     {TutorialType::MergeItems, "Tutorial/MergeItems", "Drag an item onto one just like it to merge them.",
      {110.f, 720.f}, {760.f, 130.f}, false, StepLook::Hand::Merge},
@@ -102,12 +106,15 @@ private:
     PerInstance<Platform::Core::Subscription> _click;
 };
 
-// A rounded piece of the hand with a darker rim.
+// A rounded piece of the hand with a darker rim. The hand lies over the very items it points at, so it
+// takes no touches.
 void HandPart(GameObject& hand, const std::string& name, Vector2 position, Vector2 size) {
-    auto& rim = UiObject(name + "Rim", hand, position, {size.x + 8.f, size.y + 8.f});
-    SlicedImage(rim, Art::RoundedRect()).Color = Outline;
-    auto& part = UiObject(name, hand, position, size);
-    SlicedImage(part, Art::RoundedRect()).Color = Skin;
+    for (const auto& [suffix, grow, color] : {std::tuple{"Rim", 8.f, Outline}, std::tuple{"", 0.f, Skin}}) {
+        auto& piece = UiObject(name + suffix, hand, position, {size.x + grow, size.y + grow});
+        auto& image = SlicedImage(piece, Art::RoundedRect());
+        image.Color = color;
+        image.RaycastTarget = false;
+    }
 }
 
 // A pointing hand whose fingertip is the object's own point, with a soft ring where it touches.
@@ -121,33 +128,51 @@ GameObject& BuildHand(GameObject& root) {
     return hand;
 }
 
-std::shared_ptr<GameObject> BuildStep(const StepLook& look) {
-    auto root = GameObject::CreateDetached<RectTransform>(look.address);
-    Stretch(*root);
-    auto& bubble = UiObject("Bubble", *root, look.position, look.size);
+// The bubble with the step's words and, for the steps read and done, its OK button.
+void BuildBubble(GameObject& parent, const StepLook& look) {
+    auto& bubble = UiObject("Bubble", parent, look.position, look.size);
     SlicedImage(bubble, Art::Panel("light")).RaycastTarget = false;
     auto& text = UiObject("Text", bubble, {0.f, look.completedByOk ? 40.f : 0.f},
                           {look.size.x - 4.f * PanelRim, look.size.y - (look.completedByOk ? 100.f : 2.f * PanelRim)});
     Label(text, look.text, 38.f, Ink);
     if (look.completedByOk) {
-        auto& proxy = root->AddComponent<Tutorial::TutorialStepProxy>();
+        auto& proxy = parent.AddComponent<Tutorial::TutorialStepProxy>();
         auto ok = TextButton(bubble, "Ok", {0.f, -look.size.y / 2.f + 56.f}, {200.f, 84.f}, "green", "OK", 40.f);
         auto& complete = ok.object.AddComponent<CompleteStepButton>();
         complete.Proxy = &proxy;
         complete.Step = look.step;
     }
+}
+
+// A hand's step: the bubble and the hand in one content, shown once the hand knows where to go.
+template <class TView>
+void AddHand(GameObject& root, const StepLook& look) {
+    auto& view = root.AddComponent<TView>();
+    auto& content = GameObject::Create<RectTransform>("Content", root);
+    Stretch(content);
+    BuildBubble(content, look);
+    view.Target = &BuildHand(content).GetTransform();
+    view.Content = &content;
+    content.SetActive(false);
+}
+
+std::shared_ptr<GameObject> BuildStep(const StepLook& look) {
+    auto root = GameObject::CreateDetached<RectTransform>(look.address);
+    Stretch(*root);
+    if (look.holdsScreen) {
+        auto& backdrop = GameObject::Create<RectTransform>("Backdrop", *root);
+        Stretch(backdrop);
+        AddImage(backdrop, Art::White(), true).Color = Color::Black().WithAlpha(DialogBackdropAlpha);
+    }
     switch (look.hand) {
-    case StepLook::Hand::Merge: {
-        auto& view = root->AddComponent<Tutorial::MergeItemsTutorialView>();
-        view.Target = &BuildHand(*root).GetTransform();
+    case StepLook::Hand::Merge:
+        AddHand<Tutorial::MergeItemsTutorialView>(*root, look);
         break;
-    }
-    case StepLook::Hand::Quest: {
-        auto& view = root->AddComponent<Tutorial::QuestCompleteTutorialView>();
-        view.Target = &BuildHand(*root).GetTransform();
+    case StepLook::Hand::Quest:
+        AddHand<Tutorial::QuestCompleteTutorialView>(*root, look);
         break;
-    }
     case StepLook::Hand::None:
+        BuildBubble(*root, look);
         break;
     }
     return root;

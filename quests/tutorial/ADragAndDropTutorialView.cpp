@@ -32,6 +32,9 @@ void ADragAndDropTutorialView::ShowDragAndDropAnimation(Transform& start, Transf
     if (!hand) {
         return;
     }
+    if (auto* content = Content.Get()) {
+        content->SetActive(true);
+    }
     const auto from = GetPosition(start);
     const auto to = GetPosition(end);
     Tweens::Kill(hand, true);

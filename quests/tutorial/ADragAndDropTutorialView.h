@@ -5,6 +5,7 @@
 #include "framework/common/bases/AView.h"
 #include "platform/di/Types.h"
 #include "platform/engine/Camera.h"
+#include "platform/engine/GameObject.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/PerInstance.h"
 #include "platform/engine/Ref.h"
@@ -22,6 +23,9 @@ class ADragAndDropTutorialView : public Common::AView {
 public:
     // The moving hand.
     Platform::Engine::Ref<Platform::Engine::Transform> Target;
+    // What the view shows (the hand, its words), kept off until the hand has somewhere to go, so a view that
+    // finds nothing to point at never shows a hand out of place; none: always shown.
+    Platform::Engine::Ref<Platform::Engine::GameObject> Content;
     // Seconds of one pass of the hand.
     float Duration = 1.2f;
 

@@ -38,7 +38,10 @@ template <class TView>
 std::shared_ptr<GameObject> HandTemplate(const char* name) {
     auto root = GameObject::CreateDetached<RectTransform>(name);
     auto& view = root->AddComponent<TView>();
-    view.Target = &GameObject::Create<RectTransform>("Hand", *root).GetTransform();
+    auto& content = GameObject::Create<RectTransform>("Content", *root);
+    content.SetActive(false);
+    view.Content = &content;
+    view.Target = &GameObject::Create<RectTransform>("Hand", content).GetTransform();
     view.Duration = HandDuration;
     if constexpr (std::is_same_v<TView, QuestCompleteTutorialView>) {
         view.FindGoalView = [](const std::string& itemId) -> Platform::Engine::Transform* {
@@ -148,6 +151,7 @@ TEST_F(DragAndDropTutorialViewsTest, TheMergeHandGoesFromTheFirstPlainItemWithAT
         auto& view = ShowMergeHand();
         EXPECT_EQ(view.FromCell(), c.from);
         EXPECT_EQ(view.ToCell(), c.to);
+        EXPECT_TRUE(view.Content->ActiveSelf()) << "shown once it knows where to point";
         ExpectNear(HandOf(view), At(c.from));
         EXPECT_LT(ClosestApproach(view, At(c.to)), 2.f) << "each pass reaches the target";
         EXPECT_LT(ClosestApproach(view, At(c.from)), 2.f) << "and starts again from the source";
