@@ -58,13 +58,13 @@ void QuestPanelView::UpdateState() {
     }
 }
 
-GoalView* QuestPanelView::FirstGoalView() const {
+GoalView* QuestPanelView::FirstGoalView(const GoalFilter& filter) const {
     for (const auto& card : QuestViews) {
         if (!card || !card->GetGameObject().ActiveSelf()) {
             continue;
         }
         for (const auto& goal : card->GoalViews) {
-            if (goal && goal->GetGameObject().ActiveSelf()) {
+            if (goal && goal->GetGameObject().ActiveSelf() && (!filter || filter(*goal.Get()))) {
                 return goal.Get();
             }
         }
@@ -72,9 +72,9 @@ GoalView* QuestPanelView::FirstGoalView() const {
     return nullptr;
 }
 
-GoalView* QuestPanelView::FindFirstGoalView() {
+GoalView* QuestPanelView::FindFirstGoalView(const GoalFilter& filter) {
     for (auto* panel : Platform::Engine::FindObjectsOfType<QuestPanelView>()) {
-        if (auto* goal = panel->FirstGoalView()) {
+        if (auto* goal = panel->FirstGoalView(filter)) {
             return goal;
         }
     }

@@ -16,6 +16,7 @@
 #include "quests/quest/QuestView.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -46,11 +47,12 @@ public:
 
     // The cards sized to the model's quests (none before the first list), each showing its quest.
     void UpdateState();
-    // The first goal view a player sees: the first shown card's first shown goal view, cards in the
-    // panel's order and goals in the quest's; null when no card shows a goal.
-    GoalView* FirstGoalView() const;
+    // The first goal view a player sees that the filter takes (every one without a filter): cards in the
+    // panel's order and goals in the quest's, shown ones only; null when none is taken.
+    using GoalFilter = std::function<bool(const GoalView&)>;
+    GoalView* FirstGoalView(const GoalFilter& filter = {}) const;
     // The same over every active quest panel in the scenes (the board screen has one).
-    static GoalView* FindFirstGoalView();
+    static GoalView* FindFirstGoalView(const GoalFilter& filter = {});
     bool IsHintPlaying() const { return static_cast<bool>(_runtime.hintCancellation); }
 
     // The hint service's announcement: the card of the quest punches until the hint's token ends; a

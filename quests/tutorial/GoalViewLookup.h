@@ -11,7 +11,7 @@ namespace Quillmoor::Fablegrove::Tutorial {
 // quest step's hand goes. None when no such card is on screen.
 using GoalViewLookup = std::function<Platform::Engine::Transform*(const std::string& itemId)>;
 
-// The quest panel's goal cards. The panel does not show goal cards yet, so this finds none.
+// On the quest panels of the scenes, cards in the panel's order and goals in the quest's.
 Platform::Engine::Transform* FindOpenGoalView(const std::string& itemId);
 
 } // namespace Quillmoor::Fablegrove::Tutorial

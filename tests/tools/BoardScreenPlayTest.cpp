@@ -9,6 +9,7 @@
 #include "economy/balance/BalanceModel.h"
 #include "economy/dropmachine/DropMachineView.h"
 #include "economy/merge/MergeFieldView.h"
+#include "economy/tutorial/ITutorialService.h"
 #include "economy/scenario/ScenarioService.h"
 #include "flow/environment/EnvironmentConfig.h"
 #include "flow/orchestration/IOrchestrationModel.h"
@@ -87,6 +88,12 @@ protected:
 
     // From the home screen's play button to a board whose views show the board's items.
     void EnterBoard() {
+        // A new player reads the welcome first: it holds the home screen until its OK.
+        if (!contexts.ProjectContainer().Resolve<Tutorial::ITutorialService>()->IsStepCompleted(
+                Tutorial::TutorialType::GameRules)) {
+            Tap(Button("Ok"));
+            Frames(5);
+        }
         Tap(Button("Play"));
         ASSERT_TRUE(RunUntil([this] {
             field = Platform::Engine::FindObjectOfType<Merge::MergeFieldView>();

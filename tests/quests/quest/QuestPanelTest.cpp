@@ -2,6 +2,7 @@
 // and the reward, take the board items dropped on them, play the completion and the reward, and punch the
 // card the hints name.
 #include "economy/merge/ItemGroupViews.h"
+#include "quests/tutorial/GoalViewLookup.h"
 #include "tests/quests/quest/QuestPanelTestSupport.h"
 
 #include <algorithm>
@@ -362,6 +363,13 @@ TEST_F(QuestPanelViewTest, TheFirstGoalViewIsTheFirstCardsFirstGoalAfterCardsWit
     SetQuests(R"([{"id": 4, "goals": []}, {"id": 5, "goals": [{"id": "coffee", "count": 1}, {"id": "wood_1", "count": 1}]}])");
     EXPECT_EQ(panel->FirstGoalView(), Goals(Card(1))[0]);
     EXPECT_EQ(panel->FirstGoalView()->Goal()->Id(), "coffee");
+
+    // The quest step's hand goes to the first open goal of its item, in the same order.
+    SetQuests(R"([{"id": 6, "goals": [{"id": "wood_1", "count": 1, "progress": 1}]},
+                  {"id": 7, "goals": [{"id": "coffee", "count": 1}, {"id": "wood_1", "count": 2}]}])");
+    EXPECT_EQ(Tutorial::FindOpenGoalView("wood_1"), &Goals(Card(1))[1]->GetTransform());
+    EXPECT_EQ(Tutorial::FindOpenGoalView("coffee"), &Goals(Card(1))[0]->GetTransform());
+    EXPECT_EQ(Tutorial::FindOpenGoalView("stone_1"), nullptr);
 }
 
 // No hint service bound: the panel delivers all the same.

@@ -235,7 +235,7 @@ TEST_F(DragAndDropTutorialViewsTest, TheQuestHandGoesFromTheFirstWantedUnlockedI
 }
 
 TEST_F(DragAndDropTutorialViewsTest, WithoutAGoalCardOnScreenTheQuestStepTakesItselfOffTheDisplay) {
-    EXPECT_EQ(FindOpenGoalView("stone_1"), nullptr) << "the quest panel shows no goal cards yet";
+    EXPECT_EQ(FindOpenGoalView("stone_1"), nullptr) << "no quest panel in this scene";
     service->UpdateData(Quest::Testing::ReadQuests(R"([{"id":1,"goals":[{"id":"stone_1","count":1}]}])"));
     Place(2, "stone_1");
     tutorial->TryShowStep(TutorialType::QuestComplete);
