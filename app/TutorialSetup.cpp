@@ -77,12 +77,12 @@ const StepLook Steps[] = {
      {200.f, -240.f}, {560.f, 250.f}, true},
     {TutorialType::StarPanel, "Tutorial/StarPanel", "The stars you earn land here. Spend them with Build.",
      {0.f, -180.f}, {700.f, 250.f}, true},
-    {TutorialType::DropMachine, "Tutorial/DropMachine", "Tap the machine for new items.", {-330.f, -790.f},
-     {360.f, 170.f}, false},
+    {TutorialType::DropMachine, "Tutorial/DropMachine", "Tap the machine for new items.", {370.f, -880.f},
+     {320.f, 150.f}, false},
     {TutorialType::MergeItems, "Tutorial/MergeItems", "Drag an item onto one just like it to merge them.",
-     {110.f, 720.f}, {760.f, 130.f}, false, StepLook::Hand::Merge},
+     {-50.f, -590.f}, {780.f, 200.f}, false, StepLook::Hand::Merge},
     {TutorialType::QuestComplete, "Tutorial/QuestComplete", "Drag an item a quest wants onto its card.",
-     {110.f, 720.f}, {760.f, 130.f}, false, StepLook::Hand::Quest},
+     {-50.f, -590.f}, {780.f, 200.f}, false, StepLook::Hand::Quest},
 };
 
 // Completes the step when its OK button is clicked.
