@@ -12,7 +12,6 @@
 #include "app/UiParts.h"
 #include "app/PotionsScene.h"
 #include "app/SceneParts.h"
-#include "app/StandInsMonoInstaller.h"
 #include "economy/merge/MergeMonoInstaller.h"
 #include "quests/books/BookInstaller.h"
 #include "quests/quest/QuestMonoInstaller.h"
@@ -425,7 +424,6 @@ std::shared_ptr<GameObject> BuildProjectContext() {
     }
     root->AddComponent<Books::BookInstaller>();
     root->AddComponent<Quest::QuestMonoInstaller>();
-    root->AddComponent<StandInsMonoInstaller>();
     // The outside services, production contexts only, with the desktop's stand-ins for their libraries.
     root->AddComponent<Kafka::KafkaMonoInstaller>();
     root->AddComponent<Singular::SingularMonoInstaller>().SdkTemplate = [] {

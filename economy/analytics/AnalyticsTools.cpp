@@ -53,12 +53,8 @@ std::shared_ptr<Reward::RewardData> ToObject(const Reward::IRewardData* reward) 
 namespace {
 
 // A quest's reward is written in the same JSON as every reward: read it as one.
-std::shared_ptr<Reward::RewardData> RewardObject(const std::shared_ptr<const Quest::RewardData>& reward) {
-    if (!reward) {
-        return nullptr;
-    }
-    const auto same = Platform::Json::Deserialize<Reward::RewardData>(Platform::Json::Serialize(*reward));
-    return ToObject(&same);
+std::shared_ptr<Reward::RewardData> RewardObject(const std::shared_ptr<const Reward::RewardData>& reward) {
+    return reward ? ToObject(reward.get()) : nullptr;
 }
 
 } // namespace

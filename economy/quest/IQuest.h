@@ -1,7 +1,7 @@
 #pragma once
 
 #include "economy/quest/IGoal.h"
-#include "economy/quest/RewardData.h"
+#include "economy/reward/RewardData.h"
 #include "platform/core/ReadOnlyList.h"
 
 #include <cstdint>
@@ -20,7 +20,7 @@ public:
     virtual std::int32_t ParentProgress() const = 0;
     virtual Platform::Core::ReadOnlyList<const IGoal> Goals() const = 0;
     // None for a quest that pays nothing.
-    virtual std::shared_ptr<const RewardData> Reward() const = 0;
+    virtual std::shared_ptr<const Fablegrove::Reward::RewardData> Reward() const = 0;
     // Every goal is met; a quest without goals is completed.
     virtual bool IsCompleted() const = 0;
     // Some goal wants this item and is not met yet.

@@ -2,7 +2,6 @@
 
 #include "economy/quest/IGoal.h"
 #include "economy/quest/IQuest.h"
-#include "economy/quest/RewardData.h"
 #include "platform/json/Json.h"
 
 #include <cstdint>
@@ -47,7 +46,7 @@ class Quest final : public IQuest {
 public:
     Quest() = default;
     Quest(std::int32_t id, std::string parentId, std::int32_t parentProgress, GoalList goals,
-          std::shared_ptr<RewardData> reward = nullptr);
+          std::shared_ptr<Fablegrove::Reward::RewardData> reward = nullptr);
 
     std::int32_t Id() const override { return _id; }
     const std::string& ParentId() const { return _parentId; }
@@ -55,7 +54,7 @@ public:
     void SetParentProgress(std::int32_t parentProgress) { _parentProgress = parentProgress; }
     Platform::Core::ReadOnlyList<const IGoal> Goals() const override { return _goals; }
     const GoalList& GoalRecords() const { return _goals; }
-    std::shared_ptr<const RewardData> Reward() const override { return _reward; }
+    std::shared_ptr<const Fablegrove::Reward::RewardData> Reward() const override { return _reward; }
     bool IsCompleted() const override;
     bool IsCandidate(const std::string& itemId) const override;
 
@@ -74,7 +73,7 @@ private:
     std::string _parentId;
     std::int32_t _parentProgress = 0;
     GoalList _goals;
-    std::shared_ptr<RewardData> _reward;
+    std::shared_ptr<Fablegrove::Reward::RewardData> _reward;
     std::optional<std::unordered_map<std::string, std::shared_ptr<Goal>>> _goalMap;
 
     FG_JSON_FIELDS(Quest, FG_FIELD_NAMED(_id, "id"), FG_FIELD_NAMED(_parentId, "parentId"),

@@ -26,7 +26,7 @@ bool Goal::UpdateState(std::int32_t progress) {
 }
 
 Quest::Quest(std::int32_t id, std::string parentId, std::int32_t parentProgress, GoalList goals,
-             std::shared_ptr<RewardData> reward)
+             std::shared_ptr<Fablegrove::Reward::RewardData> reward)
     : _id(id), _parentId(std::move(parentId)), _parentProgress(parentProgress), _goals(std::move(goals)),
       _reward(std::move(reward)) {}
 
@@ -65,4 +65,3 @@ void Quest::OnJsonRead() {
 
 FG_JSON_INSTANTIATE(Quillmoor::Fablegrove::Quest::Quest);
 FG_JSON_INSTANTIATE(Quillmoor::Fablegrove::Quest::QuestList);
-FG_JSON_INSTANTIATE(Quillmoor::Fablegrove::Quest::RewardData);

@@ -1,7 +1,6 @@
 #include "quests/quest/QuestAnalytics.h"
 
-#include "economy/balance/CurrencyArithmetic.h"
-#include "framework/analytics/AnalyticsDataKeys.h"
+#include "economy/analytics/AnalyticsTools.h"
 #include "framework/balance/CurrencyType.h"
 #include "platform/json/JsonBinding.h"
 
@@ -9,12 +8,10 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <variant>
 #include <vector>
 
 namespace Quillmoor::Fablegrove::Quest {
 
-using Analytics::AnalyticsDataKeys;
 using Analytics::AnalyticsProperties;
 using Analytics::AnalyticsValue;
 using Balance::CurrencyType;
@@ -34,9 +31,16 @@ struct CurrencyObject {
     FG_JSON_FIELDS(CurrencyObject, FG_FIELD(Type), FG_FIELD(Value))
 };
 
+struct GameUnlockObject {
+    std::string GameId;
+    std::int64_t TempUnlockMinutes = 0;
+    std::int32_t TempUnlockTries = 0;
+    FG_JSON_FIELDS(GameUnlockObject, FG_FIELD(GameId), FG_FIELD(TempUnlockMinutes), FG_FIELD(TempUnlockTries))
+};
+
 struct RewardObject {
     std::vector<CurrencyObject> Currency;
-    std::optional<std::vector<GameUnlockReward>> GameUnlock;
+    std::optional<std::vector<GameUnlockObject>> GameUnlock;
     FG_JSON_FIELDS(RewardObject, FG_FIELD(Currency), FG_FIELD(GameUnlock))
 };
 
@@ -46,12 +50,6 @@ struct QuestObject {
     std::optional<RewardObject> Reward;
     FG_JSON_FIELDS(QuestObject, FG_FIELD(Id), FG_FIELD(Goals), FG_FIELD(Reward))
 };
-
-std::string Numbered(const char* key, std::size_t number) {
-    std::string text = key;
-    text += std::to_string(number);
-    return text;
-}
 
 } // namespace
 
@@ -66,9 +64,15 @@ AnalyticsValue QuestAnalytics::ToObject(const Platform::Core::ReadOnlyList<const
         }
         if (const auto reward = quest->Reward()) {
             RewardObject rewardObject;
-            rewardObject.GameUnlock = reward->GameUnlock;
-            if (reward->Currency) {
-                for (const auto& currency : *reward->Currency) {
+            if (const auto& unlocks = reward->GameUnlock()) {
+                rewardObject.GameUnlock.emplace();
+                for (const auto& unlock : *unlocks) {
+                    rewardObject.GameUnlock->push_back(
+                        {unlock.GameId(), unlock.TempUnlockMinutes(), unlock.TempUnlockTries()});
+                }
+            }
+            if (reward->Currency()) {
+                for (const auto& currency : *reward->Currency()) {
                     rewardObject.Currency.push_back({currency.Type(), currency.Value()});
                 }
             }
@@ -79,49 +83,8 @@ AnalyticsValue QuestAnalytics::ToObject(const Platform::Core::ReadOnlyList<const
     return std::make_shared<const AnalyticsValue::Json>(Platform::Json::ToJson(objects));
 }
 
-void QuestAnalytics::AddToAnalytics(AnalyticsProperties& properties, const RewardData* reward) {
-    if (!reward) {
-        return;
-    }
-    if (reward->HasCurrency()) {
-        for (const auto type :
-             {CurrencyType::Hard, CurrencyType::Star, CurrencyType::Energy, CurrencyType::Token, CurrencyType::Dust}) {
-            std::int64_t sum = 0;
-            for (const auto& currency : *reward->Currency) {
-                if (currency.Type() == type) {
-                    sum = Balance::CurrencyArithmetic::Add(sum, currency.Value());
-                }
-            }
-            if (sum == 0) {
-                continue;
-            }
-            const auto key = Balance::ToString(type);
-            properties.insert_or_assign(key, AnalyticsValue());
-            std::string deltaKey = key;
-            deltaKey += "Delta";
-            std::int64_t delta = sum;
-            if (const auto already = properties.find(deltaKey); already != properties.end()) {
-                if (const auto* number = std::get_if<std::int64_t>(&already->second.Raw())) {
-                    delta = Balance::CurrencyArithmetic::Add(*number, sum);
-                }
-            }
-            properties.insert_or_assign(deltaKey, AnalyticsValue(delta));
-        }
-    }
-    if (reward->HasGameUnlock()) {
-        std::size_t number = 0;
-        for (const auto& unlock : *reward->GameUnlock) {
-            ++number;
-            properties.insert_or_assign(Numbered(AnalyticsDataKeys::CasualUnlocked, number), unlock.GameId);
-            if (unlock.TempUnlockMinutes > 0) {
-                properties.insert_or_assign(Numbered(AnalyticsDataKeys::UnlockMinutes, number),
-                                            unlock.TempUnlockMinutes);
-            }
-            if (unlock.TempUnlockTries > 0) {
-                properties.insert_or_assign(Numbered(AnalyticsDataKeys::UnlockTries, number), unlock.TempUnlockTries);
-            }
-        }
-    }
+void QuestAnalytics::AddToAnalytics(AnalyticsProperties& properties, const Fablegrove::Reward::IRewardData* reward) {
+    Analytics::AnalyticsTools::AddToAnalytics(properties, reward);
 }
 
 } // namespace Quillmoor::Fablegrove::Quest

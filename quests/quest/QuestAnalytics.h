@@ -1,7 +1,7 @@
 #pragma once
 
 #include "economy/quest/IQuest.h"
-#include "economy/quest/RewardData.h"
+#include "economy/reward/IRewardData.h"
 #include "framework/analytics/AnalyticsValue.h"
 #include "platform/core/ReadOnlyList.h"
 
@@ -16,7 +16,8 @@ public:
     // For Hard, Star, Energy, Token and Dust in this order: a sum other than 0 puts the currency's key
     // without a value and adds the sum to its delta key; each game unlock n (from 1) puts "CasualUnlocked<n>"
     // with the game id, "UnlockMinutes<n>" and "UnlockTries<n>" when above 0. Items are left out.
-    static void AddToAnalytics(Analytics::AnalyticsProperties& properties, const RewardData* reward);
+    static void AddToAnalytics(Analytics::AnalyticsProperties& properties,
+                               const Fablegrove::Reward::IRewardData* reward);
 };
 
 } // namespace Quillmoor::Fablegrove::Quest

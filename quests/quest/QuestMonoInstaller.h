@@ -7,7 +7,8 @@ namespace Quillmoor::Fablegrove::Quest {
 
 // Production contexts only: outside them the quests are not bound at all. The service stands on the board
 // (MergeModel, IMergeService), the books' BookModel, the HUD, the balance, the operation log
-// (IQuestScenarioService) and the reward side it needs (IQuestRewardService), bound by the rewards.
+// (IQuestScenarioService) and the reward service it grants rewards through (Reward::IRewardService, bound
+// by the rewards).
 class QuestMonoInstaller final
     : public Platform::Engine::ComponentT<QuestMonoInstaller, Common::AProjectContextMonoInstaller> {
 protected:

@@ -41,7 +41,7 @@ QuestService::QuestService(std::shared_ptr<QuestModel> questModel, std::shared_p
                            std::shared_ptr<Books::BookModel> bookModel, std::shared_ptr<Hud::HudModel> hudModel,
                            std::shared_ptr<Hud::IHudService> hudService, std::shared_ptr<Merge::MergeModel> mergeModel,
                            std::shared_ptr<Merge::IMergeService> mergeService,
-                           std::shared_ptr<IQuestRewardService> rewardService)
+                           std::shared_ptr<Fablegrove::Reward::IRewardService> rewardService)
     : _log(LogManager::GetLogger(LogChannels::Quest)), _questModel(std::move(questModel)),
       _networkService(std::move(networkService)), _balanceModel(std::move(balanceModel)),
       _bookModel(std::move(bookModel)), _hudModel(std::move(hudModel)), _hudService(std::move(hudService)),
@@ -113,8 +113,8 @@ Task<> QuestService::DeliverAsync(std::shared_ptr<Quest> quest, std::shared_ptr<
     if (completed) {
         const auto reward = quest->Reward();
         std::span<const Balance::CurrencyValue> credit;
-        if (reward && reward->Currency) {
-            credit = *reward->Currency;
+        if (reward && reward->Currency()) {
+            credit = *reward->Currency();
         }
         states = _balanceModel->CalculateBalance(credit, {}).CurrencyStates;
         if (reward) {

@@ -15,7 +15,7 @@
 #include "platform/tasks/AsyncEvent.h"
 #include "quests/books/BookModel.h"
 #include "quests/quest/IQuestNetworkService.h"
-#include "quests/quest/IQuestRewardService.h"
+#include "economy/reward/IRewardService.h"
 #include "quests/quest/IQuestService.h"
 #include "quests/quest/QuestModel.h"
 
@@ -44,13 +44,13 @@ public:
     using Interfaces = Platform::Di::Types<IQuestService, Platform::Di::IInitializable, Platform::Di::IDisposable>;
     using Inject = Platform::Di::Types<QuestModel, IQuestNetworkService, Balance::BalanceModel, Books::BookModel,
                                        Hud::HudModel, Hud::IHudService, Merge::MergeModel, Merge::IMergeService,
-                                       IQuestRewardService>;
+                                       Fablegrove::Reward::IRewardService>;
 
     QuestService(std::shared_ptr<QuestModel> questModel, std::shared_ptr<IQuestNetworkService> networkService,
                  std::shared_ptr<Balance::BalanceModel> balanceModel, std::shared_ptr<Books::BookModel> bookModel,
                  std::shared_ptr<Hud::HudModel> hudModel, std::shared_ptr<Hud::IHudService> hudService,
                  std::shared_ptr<Merge::MergeModel> mergeModel, std::shared_ptr<Merge::IMergeService> mergeService,
-                 std::shared_ptr<IQuestRewardService> rewardService);
+                 std::shared_ptr<Fablegrove::Reward::IRewardService> rewardService);
 
     // A completed quest with a positive ParentProgress, after its completion handlers: the book's progress.
     Platform::Tasks::AsyncEvent<std::shared_ptr<const Quest>, Platform::Tasks::CancellationToken>
@@ -120,7 +120,7 @@ private:
     std::shared_ptr<Hud::IHudService> _hudService;
     std::shared_ptr<Merge::MergeModel> _mergeModel;
     std::shared_ptr<Merge::IMergeService> _mergeService;
-    std::shared_ptr<IQuestRewardService> _rewardService;
+    std::shared_ptr<Fablegrove::Reward::IRewardService> _rewardService;
     std::vector<Platform::Core::Subscription> _subscriptions;
 };
 

@@ -136,7 +136,7 @@ void QuestView::UpdateState() {
         const auto reward = quest->Reward();
         const bool hasCurrency = reward && reward->HasCurrency();
         if (hasCurrency) {
-            const auto merged = Balance::BalanceExtensions::MergeDistinct(std::span(*reward->Currency));
+            const auto merged = Balance::BalanceExtensions::MergeDistinct(std::span(*reward->Currency()));
             if (merged.size() > 1) {
                 std::string message = "Quest ";
                 message += std::to_string(quest->Id());

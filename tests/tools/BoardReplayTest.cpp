@@ -120,7 +120,7 @@ public:
         std::int32_t Id() const override { return id; }
         std::int32_t ParentProgress() const override { return 0; }
         Platform::Core::ReadOnlyList<const Quest::IGoal> Goals() const override { return goals; }
-        std::shared_ptr<const Quest::RewardData> Reward() const override { return nullptr; }
+        std::shared_ptr<const Reward::RewardData> Reward() const override { return nullptr; }
         bool IsCompleted() const override {
             return std::all_of(goals.begin(), goals.end(), [](const auto& goal) { return goal->IsCompleted(); });
         }

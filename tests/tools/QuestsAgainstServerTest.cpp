@@ -5,6 +5,8 @@
 #include "economy/balance/BalanceModel.h"
 #include "economy/balance/BalanceService.h"
 #include "economy/inventory/InventoryModel.h"
+#include "economy/reward/RewardNetworkService.h"
+#include "economy/reward/RewardService.h"
 #include "economy/scenario/ScenarioService.h"
 #include "platform/json/JsonBinding.h"
 #include "quests/books/BookModel.h"
@@ -12,11 +14,11 @@
 #include "quests/books/BookService.h"
 #include "quests/quest/QuestModel.h"
 #include "quests/quest/QuestNetworkService.h"
-#include "quests/quest/QuestRewardStandIn.h"
 #include "quests/quest/QuestService.h"
 #include "tests/board/merge/FakeMergeService.h"
 #include "tests/economy/scenario/ScenarioTestSupport.h"
 #include "tests/flow/network/NetworkTestFixture.h"
+#include "tests/presentation/dialogs/RecordingDialogService.h"
 #include "tests/framework/fakes/FakeGameClock.h"
 #include "tests/quests/quest/QuestTestSupport.h"
 #include "tests/tools/LocalServerProcess.h"
@@ -74,7 +76,11 @@ protected:
         }).AsSingle();
         container.BindInterfacesAndSelfTo<Hud::HudModel>().AsSingle();
         container.Bind<Hud::IHudService>().FromInstance(hud);
-        container.BindInterfacesTo<QuestRewardStandIn>().AsSingle();
+        // A completed quest's reward is granted by the game's reward service (its dialogs are not shown here).
+        container.Bind<Dialogs::IDialogService>().FromInstance(
+            std::make_shared<Dialogs::Testing::RecordingDialogService>());
+        container.BindInterfacesAndSelfTo<Reward::RewardNetworkService>().AsSingle();
+        container.BindInterfacesAndSelfTo<Reward::RewardService>().AsSingle();
         container.BindInterfacesTo<QuestNetworkService>().AsSingle();
         container.BindInterfacesAndSelfTo<QuestModel>().AsSingle();
         container.BindInterfacesAndSelfTo<QuestService>().AsSingle();

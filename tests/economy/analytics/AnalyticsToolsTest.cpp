@@ -120,12 +120,12 @@ class FakeQuest final : public Quest::IQuest {
 public:
     std::int32_t id = 0;
     std::vector<std::shared_ptr<FakeGoal>> goals;
-    std::shared_ptr<const Quest::RewardData> reward;
+    std::shared_ptr<const Reward::RewardData> reward;
 
     std::int32_t Id() const override { return id; }
     std::int32_t ParentProgress() const override { return 0; }
     Platform::Core::ReadOnlyList<const Quest::IGoal> Goals() const override { return goals; }
-    std::shared_ptr<const Quest::RewardData> Reward() const override { return reward; }
+    std::shared_ptr<const Reward::RewardData> Reward() const override { return reward; }
     bool IsCompleted() const override { return false; }
     bool IsCandidate(const std::string&) const override { return false; }
 };
@@ -134,7 +134,7 @@ TEST(EconomyAnalyticsToolsTest, QuestsBecomePlainRecordsWithTheirGoalsAndACopyOf
     auto first = std::make_shared<FakeQuest>();
     first->id = 7;
     first->goals = {std::make_shared<FakeGoal>("flower_3", 2, 1), std::make_shared<FakeGoal>("tree_1", 1, 0)};
-    first->reward = std::make_shared<const Quest::RewardData>(Platform::Json::Deserialize<Quest::RewardData>(
+    first->reward = std::make_shared<const Reward::RewardData>(Platform::Json::Deserialize<Reward::RewardData>(
         R"({"currency":[{"type":"star","value":3}],"items":[{"id":"bomb","count":1}]})"));
     auto second = std::make_shared<FakeQuest>();
     second->id = 8;

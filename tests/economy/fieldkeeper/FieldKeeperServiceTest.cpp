@@ -34,7 +34,7 @@ public:
     std::int32_t Id() const override { return 1; }
     std::int32_t ParentProgress() const override { return 0; }
     Platform::Core::ReadOnlyList<const Quest::IGoal> Goals() const override { return goals; }
-    std::shared_ptr<const Quest::RewardData> Reward() const override { return nullptr; }
+    std::shared_ptr<const Reward::RewardData> Reward() const override { return nullptr; }
     bool IsCompleted() const override { return false; }
     bool IsCandidate(const std::string&) const override { return false; }
     std::vector<std::shared_ptr<FakeGoal>> goals;

@@ -14,7 +14,8 @@
 #include "platform/tasks/Task.h"
 #include "quests/books/BookModel.h"
 #include "quests/quest/IQuestNetworkService.h"
-#include "quests/quest/IQuestRewardService.h"
+#include "economy/reward/IRewardService.h"
+#include "economy/reward/RewardData.h"
 #include "quests/quest/QuestModel.h"
 #include "quests/quest/QuestService.h"
 #include "tests/board/merge/FakeMergeService.h"
@@ -82,16 +83,18 @@ private:
     std::vector<std::string>* _calls;
 };
 
-class FakeRewardService final : public IQuestRewardService {
+class FakeRewardService final : public Fablegrove::Reward::IRewardService {
 public:
     explicit FakeRewardService(std::vector<std::string>* calls = nullptr) : _calls(calls) {}
-    void CollectRewards(const RewardData& reward) override {
-        rewards.push_back(reward);
+    void CollectRewards(const Fablegrove::Reward::IRewardData& reward) override {
+        rewards.emplace_back(reward.Currency(), reward.GameUnlock(), reward.Items());
         if (_calls) {
             _calls->push_back("reward collected");
         }
     }
-    std::vector<RewardData> rewards;
+    void CollectRewards(const Fablegrove::Reward::ARewardResult&) override {}
+
+    std::vector<Fablegrove::Reward::RewardData> rewards;
 
 private:
     std::vector<std::string>* _calls;
@@ -124,7 +127,7 @@ public:
         container.BindInterfacesAndSelfTo<Balance::BalanceModel>().AsSingle();
         container.BindInterfacesAndSelfTo<Hud::HudModel>().AsSingle();
         container.Bind<Hud::IHudService>().FromInstance(std::make_shared<FakeHudService>());
-        container.Bind<IQuestRewardService>().FromInstance(std::make_shared<FakeRewardService>());
+        container.Bind<Fablegrove::Reward::IRewardService>().FromInstance(std::make_shared<FakeRewardService>());
         container.Bind<IQuestScenarioService>().FromInstance(std::make_shared<NoScenario>());
     }
 };
@@ -148,7 +151,7 @@ protected:
         container.BindInterfacesAndSelfTo<QuestModel>().AsSingle();
         container.Bind<IQuestNetworkService>().FromInstance(network);
         container.Bind<Hud::IHudService>().FromInstance(hud);
-        container.Bind<IQuestRewardService>().FromInstance(rewards);
+        container.Bind<Fablegrove::Reward::IRewardService>().FromInstance(rewards);
         container.Bind<Merge::IMergeService>().FromInstance(board);
         container.BindInterfacesAndSelfTo<QuestService>().AsSingle();
         if (bindMore) {
