@@ -1,4 +1,20 @@
 #include "app/GameSetup.h"
+#include "board/dropmachine/DropMachineModel.h"
+#include "board/merge/IMergeService.h"
+#include "board/merge/ItemState.h"
+#include "board/merge/MergeConfig.h"
+#include "board/merge/MergeModel.h"
+#include "economy/balance/BalanceModel.h"
+#include "economy/dropmachine/DropMachineService.h"
+#include "economy/hud/HudModel.h"
+#include "economy/hud/HudService.h"
+#include "economy/merge/MergeFieldView.h"
+#include "platform/core/FileSystem.h"
+#include "platform/di/DiContainer.h"
+#include "platform/di/Instantiator.h"
+#include "platform/json/JsonBinding.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/ScriptedPointerInput.h"
 #include "platform/di/Context.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Camera.h"
@@ -21,6 +37,8 @@
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
+#include <map>
+#include <stdexcept>
 #include <memory>
 #include <string>
 #include <unistd.h>
@@ -52,6 +70,8 @@ public:
     }
 
     void Step() { _engine.Step(Frame); }
+    void StepFrames(int frames) { _engine.StepFrames(frames, Frame); }
+    Platform::Di::DiContainer& Project() { return _contexts.ProjectContainer(); }
 
 private:
     std::filesystem::path _data;
@@ -83,6 +103,114 @@ void BM_StartScreenStepHeadless(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_StartScreenStepHeadless)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+// The board screen as the lobby shows it, over the shipped board configuration: all 36 cells filled (every
+// chain's tiers, the generators, a locked item, a bubble, blockers and the boosters), the HUD's counters and
+// bag, and the info panel of a selected item, stepped past its loading.
+class BoardScreen {
+public:
+    explicit BoardScreen(Platform::Render::IRenderer& renderer) : _start(renderer) {
+        using namespace Quillmoor::Fablegrove;
+        Platform::Engine::SceneManager::LoadScene(Fablegrove::App::MainScene);
+        _start.StepFrames(2);
+        auto& project = _start.Project();
+        auto model = project.Resolve<Merge::MergeModel>();
+        std::string error;
+        const auto text = Platform::Core::ReadWholeFile(FG_ASSETS_DIR "/board/merge_config.json", error);
+        if (!text) {
+            throw std::runtime_error("No board configuration: " + error);
+        }
+        model->UpdateConfig(std::make_shared<Merge::MergeConfig>(Platform::Json::Deserialize<Merge::MergeConfig>(*text)));
+        std::map<Balance::CurrencyType, Balance::CurrencyConfig> currencies;
+        for (const auto type : Balance::CurrencyTypes) {
+            currencies[type].SetDefaultValue(100);
+        }
+        project.Resolve<Balance::BalanceModel>()->SetBalanceConfig(currencies);
+
+        // The drop machine drops every chain's first tier, so every chain is active; every cell holds an item.
+        Merge::ItemDropVariantList variants;
+        auto board = std::make_shared<Merge::FieldStateMap>();
+        const auto& items = model->Items();
+        for (std::size_t i = 0; i < items.size() && board->size() < Cells; ++i) {
+            const auto& config = items[i];
+            auto item = std::make_shared<Merge::ItemState>();
+            item->SetId(config->Id());
+            if (config->Id() == "bramble") {
+                item->SetModifier(Merge::ItemModifier::Blocker);
+            } else if (board->size() == 9) {
+                item->SetModifier(Merge::ItemModifier::Locked);
+            } else if (board->size() == 21) {
+                item->SetModifier(Merge::ItemModifier::Bubble);
+                item->SetActivationTime(Platform::Core::DateTime::UtcNow());
+            }
+            (*board)[static_cast<std::int32_t>(board->size())] = item;
+            if (config->Grade() == 0) {
+                variants.push_back(Platform::Json::Deserialize<Merge::ItemDropVariantList>(
+                    R"([{"weight":1,"dropState":{"id":")" + config->Id() + R"("}}])").front());
+            }
+        }
+        project.Resolve<DropMachine::DropMachineModel>()->SetDropMachineConfig(DropMachine::DropMachineConfig{1});
+        project.Resolve<DropMachine::DropMachineService>()->SetDropVariants(variants);
+        project.Resolve<Merge::IMergeService>()->UpdateState(board, static_cast<std::int32_t>(Cells), 6);
+
+        auto hud = project.Resolve<Hud::HudService>();
+        auto config = hud->LoadHudConfigAsync({});
+        auto top = hud->LoadTopHudAsync({});
+        project.Resolve<Hud::HudModel>()->SetHudMode(Hud::HudMode::Merge);
+        auto* lobby = Platform::Engine::GameObject::Find("Lobby");
+        project.Resolve<Platform::Di::Instantiator>()->InstantiatePrefab(Fablegrove::App::MergeScreenAddress,
+                                                                         lobby ? &lobby->GetTransform() : nullptr);
+        // Up once the views are made and started: every cell shows its item.
+        Merge::MergeFieldView* field = nullptr;
+        const auto shown = [&field] {
+            const auto* last = field ? field->Cell(static_cast<std::int32_t>(Cells) - 1) : nullptr;
+            return last && last->ItemView();
+        };
+        for (int frame = 0; frame < 600 && (!shown() || !top.IsCompleted()); ++frame) {
+            _start.Step();
+            field = Platform::Engine::FindObjectOfType<Merge::MergeFieldView>();
+        }
+        auto* events = Platform::Engine::FindObjectOfType<Platform::Ui::EventSystem>();
+        if (!shown() || !events || !config.IsCompletedSuccessfully() || !top.IsCompletedSuccessfully()) {
+            throw std::runtime_error("The board screen did not come up");
+        }
+        // A tap on a cell opens its item in the info panel; then the loading screen's fade ends.
+        events->SetInput(_input);
+        const auto cell = field->Cell(7)->GetTransform().Position();
+        _input->Click({cell.x, cell.y});
+        _start.StepFrames(120);
+        if (field->SelectedIndex() != 7) {
+            throw std::runtime_error("The tap selected no item");
+        }
+    }
+
+    void Step() { _start.Step(); }
+
+private:
+    static constexpr std::size_t Cells = 36;
+    StartScreen _start;
+    std::shared_ptr<Platform::Ui::ScriptedPointerInput> _input = std::make_shared<Platform::Ui::ScriptedPointerInput>();
+};
+
+// One whole frame of the full board screen, drawn by SDL's software renderer into memory at 1080 x 1920.
+void BM_BoardScreenFrameSoftware(benchmark::State& state) {
+    auto renderer = Platform::Render::SdlRenderer::Offscreen(ScreenWidth, ScreenHeight);
+    BoardScreen screen(*renderer);
+    for (auto _ : state) {
+        screen.Step();
+    }
+}
+BENCHMARK(BM_BoardScreenFrameSoftware)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same frame with nothing rasterised: the game's step and the render walk of the full board screen.
+void BM_BoardScreenStepHeadless(benchmark::State& state) {
+    Platform::Render::HeadlessRenderer renderer;
+    BoardScreen screen(renderer);
+    for (auto _ : state) {
+        screen.Step();
+    }
+}
+BENCHMARK(BM_BoardScreenStepHeadless)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 // A board's worth of items: `count` item images with their tier labels on the canvas, in a masked and
 // scrolled grid, and as many world sprites, with nothing rasterised. What grows with the scene: the

@@ -3,7 +3,8 @@
 # milliseconds and as shares of the 60 Hz frame budget.
 # Usage: bench/frame.sh [REPS]   (10 repetitions; at least 3, for a median)
 # Targets: a start-screen frame software-rendered at 1080 x 1920 within 8 ms (0.5 of the budget); the
-# start screen's step with its render walk and nothing rasterised within 0.5 ms (0.03 of the budget).
+# start screen's step with its render walk and nothing rasterised within 0.5 ms (0.03 of the budget); the
+# same two targets for a frame of the full board screen.
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 reps=${1:-10}
@@ -13,7 +14,7 @@ fg_require "$FG_BENCH"
 
 json=$(mktemp)
 trap 'rm -f "$json"' EXIT
-SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy "$FG_BENCH" --benchmark_filter='StartScreen|BoardOfItems|Prepare' \
+SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy "$FG_BENCH" --benchmark_filter='StartScreen|BoardScreen|BoardOfItems|Prepare' \
   --benchmark_repetitions="$reps" --benchmark_report_aggregates_only=true --benchmark_format=json \
   --benchmark_out="$json" --benchmark_out_format=json >/dev/null 2>&1
 
@@ -34,6 +35,8 @@ target_for() {
   case "$1" in
     BM_StartScreenFrameSoftware) echo 8 ;;
     BM_StartScreenStepHeadless) echo 0.5 ;;
+    BM_BoardScreenFrameSoftware) echo 8 ;;
+    BM_BoardScreenStepHeadless) echo 0.5 ;;
     *) echo "" ;;
   esac
 }

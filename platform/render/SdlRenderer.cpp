@@ -97,6 +97,8 @@ struct PreparedKey {
     int height = 0;
     bool flipX = false;
     bool flipY = false;
+    // The tint multiplied into the copy (0xAARRGGBB); white for a copy tinted as it is drawn.
+    std::uint32_t tint = 0xffffffffu;
 
     friend bool operator==(const PreparedKey&, const PreparedKey&) = default;
 };
@@ -110,6 +112,7 @@ struct PreparedKeyHash {
         }
         mix(static_cast<std::uint64_t>(key.width) << 32 | static_cast<std::uint32_t>(key.height));
         mix(static_cast<std::uint64_t>(key.flipX) << 1 | static_cast<std::uint64_t>(key.flipY));
+        mix(key.tint);
         return hash;
     }
 };
@@ -182,9 +185,19 @@ struct SdlRenderer::State {
         SDL_Texture* texture = nullptr;
         std::size_t bytes = 0;
         std::int64_t lastUsed = 0;
+        // A copy of one colour throughout (the middle of a nine-sliced panel) is filled, never copied.
+        std::optional<std::uint32_t> uniform;
     };
     std::unordered_map<PreparedKey, PreparedTexture, PreparedKeyHash> prepared;
     std::size_t preparedBytes = 0;
+    // The tint each untinted copy was last drawn in, and the frame: a copy drawn in one tint frame after
+    // frame gets a copy with the tint multiplied in, which SDL draws on its fast path (its tinted blend is
+    // several times slower); a tint that changes every frame (a fade) keeps tinting as it draws.
+    struct SeenTint {
+        std::uint32_t tint = 0xffffffffu;
+        std::int64_t frame = 0;
+    };
+    std::unordered_map<PreparedKey, SeenTint, PreparedKeyHash> seenTints;
 
     struct TextTexture {
         SDL_Texture* texture = nullptr;
@@ -313,18 +326,26 @@ struct SdlRenderer::State {
         SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
     }
 
-    SDL_Texture* Prepared(const std::shared_ptr<const Texture>& source, const PreparedKey& key) {
+    const PreparedTexture* Prepared(const std::shared_ptr<const Texture>& source, const PreparedKey& key) {
         auto found = prepared.find(key);
         if (found != prepared.end() && found->second.source.lock() == source) {
             found->second.lastUsed = frame;
-            return found->second.texture;
+            return &found->second;
         }
         if (found != prepared.end()) {
             Drop(found);
         }
-        const ScaledPixels pixels = ScaleRegion(*source, key.region, key.width, key.height, key.flipX, key.flipY);
+        ScaledPixels pixels = ScaleRegion(*source, key.region, key.width, key.height, key.flipX, key.flipY);
         if (pixels.Argb.empty()) {
             return nullptr;
+        }
+        if (key.tint != 0xffffffffu) {
+            for (auto& pixel : pixels.Argb) {
+                pixel = static_cast<std::uint32_t>(Modulate(pixel >> 24, static_cast<std::uint8_t>(key.tint >> 24))) << 24 |
+                        static_cast<std::uint32_t>(Modulate(pixel >> 16 & 0xff, static_cast<std::uint8_t>(key.tint >> 16))) << 16 |
+                        static_cast<std::uint32_t>(Modulate(pixel >> 8 & 0xff, static_cast<std::uint8_t>(key.tint >> 8))) << 8 |
+                        static_cast<std::uint32_t>(Modulate(pixel & 0xff, static_cast<std::uint8_t>(key.tint)));
+            }
         }
         SDL_Texture* texture =
             SDL_CreateTexture(renderer, SoftwareFormat, SDL_TEXTUREACCESS_STATIC, pixels.Width, pixels.Height);
@@ -334,9 +355,29 @@ struct SdlRenderer::State {
         SDL_UpdateTexture(texture, nullptr, pixels.Argb.data(), pixels.Width * 4);
         SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
         const std::size_t bytes = pixels.Argb.size() * sizeof(std::uint32_t);
-        prepared.emplace(key, PreparedTexture{source, texture, bytes, frame});
+        std::optional<std::uint32_t> uniform = pixels.Argb.front();
+        for (const auto pixel : pixels.Argb) {
+            if (pixel != *uniform) {
+                uniform.reset();
+                break;
+            }
+        }
+        const auto made = prepared.emplace(key, PreparedTexture{source, texture, bytes, frame, uniform}).first;
         preparedBytes += bytes;
-        return texture;
+        return &made->second;
+    }
+
+    // Draws a prepared copy, tinted: a copy of one colour as a fill.
+    void DrawPrepared(const PreparedTexture& copy, const SDL_Rect& rect, SDL_Color tint) {
+        if (copy.uniform) {
+            const std::uint32_t c = *copy.uniform;
+            Fill(rect, SDL_Color{Modulate(c >> 16 & 0xff, tint.r), Modulate(c >> 8 & 0xff, tint.g),
+                                 Modulate(c & 0xff, tint.b), Modulate(c >> 24, tint.a)});
+            return;
+        }
+        SDL_SetTextureColorMod(copy.texture, tint.r, tint.g, tint.b);
+        SDL_SetTextureAlphaMod(copy.texture, tint.a);
+        SDL_RenderCopy(renderer, copy.texture, nullptr, &rect);
     }
 
     using PreparedEntry = std::unordered_map<PreparedKey, PreparedTexture, PreparedKeyHash>::iterator;
@@ -390,13 +431,26 @@ struct SdlRenderer::State {
         key.height = rect.h;
         key.flipX = target.flipX != (quad.UvMin.x > quad.UvMax.x);
         key.flipY = target.flipY != (quad.UvMin.y > quad.UvMax.y);
-        SDL_Texture* texture = Prepared(source, key);
-        if (!texture) {
+        const std::uint32_t packed = static_cast<std::uint32_t>(tint.a) << 24 | static_cast<std::uint32_t>(tint.r) << 16 |
+                                     static_cast<std::uint32_t>(tint.g) << 8 | tint.b;
+        if (packed != 0xffffffffu) {
+            auto& seen = seenTints[key];
+            const bool steady = seen.tint == packed && seen.frame >= frame - 1;
+            seen = {packed, frame};
+            if (steady) {
+                PreparedKey tinted = key;
+                tinted.tint = packed;
+                if (const auto* copy = Prepared(source, tinted)) {
+                    DrawPrepared(*copy, rect, SDL_Color{255, 255, 255, 255});
+                    return true;
+                }
+            }
+        }
+        const auto* copy = Prepared(source, key);
+        if (!copy) {
             return false;
         }
-        SDL_SetTextureColorMod(texture, tint.r, tint.g, tint.b);
-        SDL_SetTextureAlphaMod(texture, tint.a);
-        SDL_RenderCopy(renderer, texture, nullptr, &rect);
+        DrawPrepared(*copy, rect, tint);
         return true;
     }
 
@@ -405,6 +459,7 @@ struct SdlRenderer::State {
             const bool stale = entry->second.source.expired() || frame - entry->second.lastUsed > TextCacheFrames;
             entry = stale ? Drop(entry) : std::next(entry);
         }
+        std::erase_if(seenTints, [this](const auto& entry) { return frame - entry.second.frame > TextCacheFrames; });
         if (preparedBytes <= PreparedCacheBytes) {
             return;
         }

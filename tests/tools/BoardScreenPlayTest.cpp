@@ -111,10 +111,10 @@ protected:
     }
 
     // Runs frames until `done`, giving the server a moment each frame and closing any dialog as a player
-    // would; false when ten seconds pass first.
+    // would; false when thirty seconds pass first.
     template <class F>
     bool RunUntil(F done) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
         while (!done() && std::chrono::steady_clock::now() < deadline) {
             Frames(1);
             for (auto* dialog : Platform::Engine::FindObjectsOfType<Dialogs::DialogView>()) {

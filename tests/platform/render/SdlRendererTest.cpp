@@ -237,6 +237,51 @@ TEST_F(SdlTest, SoftwareRendererDrawsStretchedQuadsFromCopiesMadeOnceAtTheirSize
     EXPECT_EQ(renderer->PreparedCopyCount(), 1u) << "the old texture's copy went with it";
 }
 
+// A quad drawn in the same tint frame after frame is drawn from a copy with the tint multiplied in, with the
+// pixels the tinted draw gives; a tint that changes every frame keeps tinting as it draws.
+TEST_F(SdlTest, SoftwareRendererMultipliesASteadyTintIntoItsCopyWithTheSamePixels) {
+    auto renderer = SdlRenderer::Offscreen(200, 200);
+    ASSERT_TRUE(renderer->IsSoftware());
+    auto texture = RedThenBlue();
+    auto frame = [&](Color tint) {
+        renderer->BeginFrame(Color::Black(), 200, 200);
+        auto quad = QuadOver(texture, 0.f, 0.f, 100.f, 50.f);
+        quad.Tint = tint;
+        renderer->DrawQuad(quad);
+        renderer->EndFrame();
+        return renderer->ReadPixels();
+    };
+    const Color tint = Color::FromBytes(200, 160, 90, 180);
+    const Texture first = frame(tint);
+    EXPECT_EQ(renderer->PreparedCopyCount(), 1u) << "the first frame tints as it draws";
+    const Texture steady = frame(tint);
+    EXPECT_EQ(renderer->PreparedCopyCount(), 2u) << "the second has a tinted copy";
+    // The colours; the output's own alpha is SDL's business (its fast blend rounds it differently).
+    for (const int x : {2, 30, 50, 70, 97}) {
+        for (int channel = 0; channel < 3; ++channel) {
+            EXPECT_NEAR(PixelAt(steady, x, 25)[static_cast<std::size_t>(channel)],
+                        PixelAt(first, x, 25)[static_cast<std::size_t>(channel)], 1)
+                << "x " << x << " channel " << channel;
+        }
+    }
+    for (int i = 0; i < 4; ++i) {
+        frame(Color::FromBytes(200, 160, 90, static_cast<std::uint8_t>(100 + 20 * i)));
+    }
+    EXPECT_EQ(renderer->PreparedCopyCount(), 2u) << "a fade makes no copy per frame";
+
+    // A region of one colour (the red half, as the middle of a nine-sliced panel) is filled in its tint.
+    renderer->BeginFrame(Color::Black(), 200, 200);
+    auto half = QuadOver(texture, 0.f, 0.f, 100.f, 50.f);
+    half.UvMax = {0.5f, 1.f};
+    half.Tint = Color::FromBytes(128, 255, 255, 255);
+    renderer->DrawQuad(half);
+    renderer->EndFrame();
+    const Texture red = renderer->ReadPixels();
+    for (const int x : {1, 50, 98}) {
+        EXPECT_EQ(PixelAt(red, x, 25), (std::array<int, 4>{128, 0, 0, 255})) << "x " << x;
+    }
+}
+
 TEST_F(SdlTest, SoftwareRendererFillsOneColouredQuadsAndStillDrawsTurnedAndHugeOnes) {
     auto renderer = SdlRenderer::Offscreen(200, 200);
     renderer->BeginFrame(Color::FromBytes(0, 0, 255), 200, 200);
