@@ -1,5 +1,7 @@
 #include "app/HudSetup.h"
 
+#include "app/GameSetup.h"
+
 #include "app/UiParts.h"
 #include "framework/common/bases/AProjectContextMonoInstaller.h"
 #include "economy/hud/BottomHudView.h"
@@ -12,11 +14,9 @@
 #include "platform/anim/Animator.h"
 #include "platform/anim/AnimatorController.h"
 #include "platform/assets/Addressables.h"
-#include "platform/assets/AssetPaths.h"
 #include "platform/assets/AssetReference.h"
 #include "platform/assets/AssetTypes.h"
 #include "platform/audio/SoundGenerator.h"
-#include "platform/core/FileSystem.h"
 #include "platform/engine/Canvas.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/RectTransform.h"
@@ -213,17 +213,7 @@ std::shared_ptr<GameObject> BuildLanding() {
 // The HUD configuration document as the installer is given it; none when the file cannot be read, which
 // the configuration source reports.
 std::shared_ptr<const Platform::Assets::TextAsset> ReadHudConfig() {
-    const auto file = Platform::Assets::AssetPaths::ResolveUnder(
-        Platform::Assets::Addressables::Catalogue().RootFolder(), HudConfigPath);
-    if (!file) {
-        return nullptr;
-    }
-    std::string error;
-    auto text = Platform::Core::ReadWholeFile(*file, error);
-    if (!text) {
-        return nullptr;
-    }
-    return std::make_shared<const Platform::Assets::TextAsset>(Platform::Assets::TextAsset{HudConfigPath, *text});
+    return ShippedText(HudConfigPath, false);
 }
 
 } // namespace

@@ -26,10 +26,8 @@
 #include "platform/anim/AnimatorController.h"
 #include "platform/anim/SkeletonAnimation.h"
 #include "platform/assets/Addressables.h"
-#include "platform/assets/AssetPaths.h"
 #include "platform/audio/SoundGenerator.h"
 #include "platform/core/Console.h"
-#include "platform/core/FileSystem.h"
 #include "platform/di/Context.h"
 #include "platform/engine/Canvas.h"
 #include "platform/engine/GameObject.h"
@@ -115,16 +113,14 @@ GameObject& Layer(GameObject& parent, const std::string& name, BoardPiece piece,
 // share a shape and a colour and carry their tier; the items off the chains look like what they are.
 void RegisterBoardArt() {
     auto& catalogue = Platform::Assets::Addressables::Catalogue();
-    const auto file = Platform::Assets::AssetPaths::ResolveUnder(catalogue.RootFolder(), ShippedBoardConfigPath);
-    std::string error;
-    const auto text = file ? Platform::Core::ReadWholeFile(*file, error) : std::nullopt;
+    // A missing or unreadable file is reported by the read.
+    const auto text = ShippedText(ShippedBoardConfigPath, true);
     if (!text) {
-        Platform::Core::Console::Warning("No board art: cannot read " + std::string(ShippedBoardConfigPath) + " " + error);
         return;
     }
     Merge::MergeConfig config;
     try {
-        config = Platform::Json::Deserialize<Merge::MergeConfig>(*text);
+        config = Platform::Json::Deserialize<Merge::MergeConfig>(text->Text);
     } catch (const std::exception& failure) {
         Platform::Core::Console::Warning(std::string("No board art: ") + failure.what());
         return;

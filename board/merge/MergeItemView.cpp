@@ -453,11 +453,15 @@ Task<> MergeItemView::PayToAsync(Vector3 to, float duration, CancellationToken c
 }
 
 Task<> MergeItemView::ActivateAsync(std::shared_ptr<IItemState> newItem, CancellationToken cancellationToken) {
-    return Scope().Start(&MergeItemView::ActivateCoreAsync, this, std::move(newItem), std::move(cancellationToken));
+    return Scope().Start(&MergeItemView::PlayModifierAsync, this, std::move(newItem),
+                         &MergeItemModifierView::ActivateAnimatedAsync, std::move(cancellationToken));
 }
 
 void MergeItemView::UnlockAsyncVoid(std::shared_ptr<IItemState> newItem, CancellationToken cancellationToken) {
-    Scope().Start(&MergeItemView::UnlockCoreAsync, this, std::move(newItem), std::move(cancellationToken)).Forget(GetLog());
+    Scope()
+        .Start(&MergeItemView::PlayModifierAsync, this, std::move(newItem), &MergeItemModifierView::RemoveAnimatedAsync,
+               std::move(cancellationToken))
+        .Forget(GetLog());
 }
 
 Task<> MergeItemView::SpawnFromPointAsync(Vector3 from, float duration, CancellationToken token) {
@@ -553,34 +557,18 @@ Task<> MergeItemView::PayToPointAsync(Vector3 to, float duration, CancellationTo
     }
 }
 
-Task<> MergeItemView::ActivateCoreAsync(std::shared_ptr<IItemState> newItem, CancellationToken token) {
+Task<> MergeItemView::PlayModifierAsync(std::shared_ptr<IItemState> newItem, ModifierAnimation play,
+                                        CancellationToken token) {
     auto* modifier = dynamic_cast<MergeItemModifierView*>(_runtime.itemAssetView.Get());
     if (!modifier) {
+        // Nothing to play; the new item (a new object) is shown as it is, so the view never holds the one it
+        // replaced.
         SetItem(std::move(newItem), _runtime.isSelected);
         co_return;
     }
     const auto mark = MarkAnimation(token);
     _runtime.item = std::move(newItem);
-    const auto played = co_await Outcome(modifier->ActivateAnimatedAsync(token));
-    if (played.IsFaulted()) {
-        GetLog().Exception(played.Error());
-    }
-    ReloadItemAssetView();
-    UpdateCheckmark();
-    ReleaseMark(mark);
-}
-
-Task<> MergeItemView::UnlockCoreAsync(std::shared_ptr<IItemState> newItem, CancellationToken token) {
-    auto* modifier = dynamic_cast<MergeItemModifierView*>(_runtime.itemAssetView.Get());
-    if (!modifier) {
-        // Nothing to play; the unlocked item (a new object) is shown as it is, so the view never holds the
-        // locked one it replaced.
-        SetItem(std::move(newItem), _runtime.isSelected);
-        co_return;
-    }
-    const auto mark = MarkAnimation(token);
-    _runtime.item = std::move(newItem);
-    const auto played = co_await Outcome(modifier->RemoveAnimatedAsync(token));
+    const auto played = co_await Outcome((modifier->*play)(token));
     if (played.IsFaulted()) {
         GetLog().Exception(played.Error());
     }

@@ -33,6 +33,7 @@
 namespace Quillmoor::Fablegrove::Merge {
 
 class AMergeItemAssetView;
+class MergeItemModifierView;
 class IMergeCacheService;
 class MergeCellView;
 
@@ -209,10 +210,11 @@ private:
                                                 Platform::Tasks::CancellationToken cancellationToken);
     Platform::Tasks::Task<> PayToPointAsync(Platform::Engine::Vector3 to, float duration,
                                             Platform::Tasks::CancellationToken cancellationToken);
-    Platform::Tasks::Task<> ActivateCoreAsync(std::shared_ptr<IItemState> newItem,
+    // Shows the new item after its modifier overlay has played the given animation (activation or removal);
+    // an item without an overlay is shown at once.
+    using ModifierAnimation = Platform::Tasks::Task<> (MergeItemModifierView::*)(Platform::Tasks::CancellationToken);
+    Platform::Tasks::Task<> PlayModifierAsync(std::shared_ptr<IItemState> newItem, ModifierAnimation play,
                                               Platform::Tasks::CancellationToken cancellationToken);
-    Platform::Tasks::Task<> UnlockCoreAsync(std::shared_ptr<IItemState> newItem,
-                                            Platform::Tasks::CancellationToken cancellationToken);
 
     std::shared_ptr<IMergeCacheService> _mergeCacheService;
     std::shared_ptr<IItemApplicationModel> _itemApplicationModel;
