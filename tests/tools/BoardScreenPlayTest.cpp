@@ -32,6 +32,7 @@
 #include "tests/support/TempDataFolder.h"
 #include "tests/tools/LocalServerProcess.h"
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -156,6 +157,20 @@ protected:
     std::string IdAt(int cell) const {
         const auto item = At(cell);
         return item ? item->Id() : "";
+    }
+
+    // Reads and closes what the game explains on the way, as a player would: a drop next to the brambles,
+    // for one, opens their explanation over the board.
+    void CloseShownDialogs() {
+        for (int i = 0; i < 5; ++i) {
+            const auto dialogs = Platform::Engine::FindObjectsOfType<Dialogs::DialogView>();
+            if (std::none_of(dialogs.begin(), dialogs.end(), [](auto* dialog) { return IsShown(*dialog); })) {
+                return;
+            }
+            Tap(Button("Close"));
+            Frames(30);
+        }
+        ADD_FAILURE() << "a dialog that does not close";
     }
 
     void Tap(Vector2 point) {
@@ -288,6 +303,7 @@ TEST_F(BoardScreenPlay, ThePlayerMergesUpAChainWithTheDropMachineAndGoesBackHome
     int drops = 0;
     int highest = -1;
     for (int turn = 0; turn < 120 && (highest < 2 || drops == 0); ++turn) {
+        CloseShownDialogs();
         std::optional<std::pair<int, int>> pair;
         for (int from = 0; from < model->FieldSize() && !pair; ++from) {
             for (int to = 0; to < model->FieldSize() && !pair; ++to) {
