@@ -187,6 +187,12 @@ void BuildPotionsScene(bool standAlone) {
     auto& backgroundView = background.AddComponent<Potions::BackgroundView>();
 
     auto& game = GameObject::Create("Potions");
+    if (!standAlone) {
+        // Launched from the hub, the level's reward panel sits under the header: the flasks fit between it
+        // and the boosters, two full rows included.
+        game.GetTransform().SetLocalPosition({0.f, -1.3f, 0.f});
+        game.GetTransform().SetLocalScale({0.9f, 0.9f, 1.f});
+    }
     auto& field = GameObject::Create("Flasks", game);
     field.GetTransform().SetLocalPosition({0.f, 0.f, 0.f});
     auto& flask = Potions::FlaskRig::Build(field);
