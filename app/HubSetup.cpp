@@ -56,6 +56,10 @@ constexpr IconArt BoosterIcons[] = {{"potions_undo", "blue", "<"},
                                     {"potions_restart", "orange", "R"},
                                     {"potions_add_flask", "teal", "+"},
                                     {"TestGame_restart", "gray", "R"}};
+constexpr std::pair<const char*, Art::Figure> OrangeryBoosterIcons[] = {
+    {"orangery_extend_lives", Art::Figure::Heart},
+    {"orangery_magnet", Art::Figure::Magnet},
+    {"orangery_wasp_destroy", Art::Figure::Bubble}};
 
 // Lays its active children out in a row, centred, `Step` apart: the cards and buttons that views copy.
 class RowLayout final : public ComponentT<RowLayout> {
@@ -264,6 +268,18 @@ void RegisterHubTemplates() {
             return root;
         });
         catalogue.RegisterEngineTemplate(icon.address, icon.address);
+    }
+    // The orangery's boosters show the pictures of its own booster buttons.
+    for (const auto& icon : OrangeryBoosterIcons) {
+        const char* address = icon.first;
+        const auto figure = icon.second;
+        Templates::Register(address, [address, figure] {
+            auto root = GameObject::CreateDetached<RectTransform>(address);
+            Rect(*root).SetSizeDelta({100.f, 100.f});
+            root->AddComponent<Platform::Render::Image>().Sprite = Art::FigureSprite(figure);
+            return root;
+        });
+        catalogue.RegisterEngineTemplate(address, address);
     }
     RegisterTemplate(Games::GameService::RewardDialogAddress, &BuildResultRewardDialog);
     RegisterTemplate(Games::GameService::LostDialogAddress, &BuildLostDialog);

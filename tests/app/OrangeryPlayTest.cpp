@@ -413,6 +413,18 @@ TEST_F(OrangeryPlayTest, ALossEndsTheLevelOnceAndTheRunGoesOn) {
     EXPECT_TRUE(Live<Orangery::FlowerView>().empty()) << "the field was cleared";
 }
 
+// The hub's dialogs (out of moves, for one) show a booster by its icon asset: each booster of the game has
+// its picture registered, so the offer is never an empty button.
+TEST_F(OrangeryPlayTest, EachBoosterHasThePictureTheHubsDialogsShow) {
+    Start();
+    const std::vector<std::shared_ptr<Quillmoor::Fablegrove::Games::Common::IGameBooster>> boosters = {
+        service->Health(), service->Magnet(), service->WaspBubble()};
+    for (const auto& booster : boosters) {
+        ASSERT_TRUE(booster);
+        EXPECT_TRUE(Platform::Assets::Addressables::Catalogue().Contains(booster->IconAsset())) << booster->IconAsset();
+    }
+}
+
 // What the rules cannot drop, or drop where the scene has no spawn point, falls nowhere and is logged.
 TEST_F(OrangeryPlayTest, ADropWithoutASpawnPointFallsNowhereAndIsLogged) {
     struct Case {
