@@ -20,8 +20,10 @@
 #include "platform/anim/SkeletonData.h"
 #include "platform/assets/Addressables.h"
 #include "platform/assets/AssetCatalogue.h"
+#include "platform/core/Subscription.h"
 #include "platform/engine/CanvasGroup.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/PerInstance.h"
 #include "platform/engine/RectTransform.h"
 #include "platform/engine/Templates.h"
 #include "platform/engine/Transform.h"
@@ -195,18 +197,31 @@ std::shared_ptr<GameObject> BuildResultRewardDialog() {
     return parts.root;
 }
 
-// Runs one of the lost or retry dialog's button actions.
-template <class TView>
-void OnClick(GameObject& button, TView& view, void (TView::*action)()) {
-    Ref<TView> target(view);
-    button.GetComponent<Platform::Ui::Button>()
-        ->OnClick
-        .Subscribe([target, action] {
-            if (auto* dialog = target.Get()) {
-                (dialog->*action)();
-            }
-        })
-        .Detach();
+// Runs one of the lost or retry dialog's button actions. The dialogs are copies of their templates: the
+// view is a reference each copy points at its own view, and each copy subscribes its own click.
+template <class TView, void (TView::*Action)()>
+class DialogActionButton final : public ComponentT<DialogActionButton<TView, Action>> {
+public:
+    Ref<TView> View;
+
+protected:
+    void Awake() override {
+        if (auto* button = this->template GetComponent<Platform::Ui::Button>()) {
+            _click = button->OnClick.Subscribe([this] {
+                if (auto* view = View.Get()) {
+                    (view->*Action)();
+                }
+            });
+        }
+    }
+
+private:
+    Platform::Engine::PerInstance<Platform::Core::Subscription> _click;
+};
+
+template <auto Action, class TView>
+void OnClick(GameObject& button, TView& view) {
+    button.AddComponent<DialogActionButton<TView, Action>>().View = &view;
 }
 
 std::shared_ptr<GameObject> BuildLostDialog() {
@@ -229,7 +244,7 @@ std::shared_ptr<GameObject> BuildLostDialog() {
     Label(UiObject("Still", *frame, {0.f, 10.f}, {760.f, 70.f}), "Still to win:", 40.f, DialogTextColor);
     view.Rewards = &AddRewardList(*frame, {0.f, -140.f}, DialogTitleColor);
     auto close = TextButton(*frame, "Close", {0.f, -350.f}, {360.f, 130.f}, "blue", "Give up", 48.f);
-    OnClick(close.object, view, &Games::GameLostDialogView::OnButtonCloseClick);
+    OnClick<&Games::GameLostDialogView::OnButtonCloseClick>(close.object, view);
     return root;
 }
 
@@ -238,13 +253,12 @@ std::shared_ptr<GameObject> BuildRetryDialog() {
     auto& view = root->AddComponent<Games::GameRetryDialogView>();
     Label(UiObject("Title", *frame, {0.f, 220.f}, {680.f, 90.f}), "Try again?", 60.f, DialogTitleColor);
     auto retry = TextButton(*frame, "Retry", {0.f, 30.f}, {420.f, 150.f}, "green", "Retry", 52.f);
-    Rect(retry.object.GetComponentInChildren<Platform::Render::Text>()->GetGameObject())
-        .SetAnchoredPosition({0.f, 22.f});
+    Rect(retry.label.GetGameObject()).SetAnchoredPosition({0.f, 22.f});
     view.ButtonRetry = retry.object.GetComponent<Platform::Ui::Button>();
     view.PriceRetry = &AddCurrencyValue(UiObject("Price", retry.object, {0.f, -38.f}, {200.f, 56.f}), 48.f, 36.f, White);
-    OnClick(retry.object, view, &Games::GameRetryDialogView::OnButtonRetryClick);
+    OnClick<&Games::GameRetryDialogView::OnButtonRetryClick>(retry.object, view);
     auto close = TextButton(*frame, "Close", {0.f, -200.f}, {360.f, 120.f}, "blue", "Leave", 48.f);
-    OnClick(close.object, view, &Games::GameRetryDialogView::OnButtonCloseClick);
+    OnClick<&Games::GameRetryDialogView::OnButtonCloseClick>(close.object, view);
     return root;
 }
 
