@@ -52,24 +52,6 @@ constexpr CoverLook Covers[] = {
     {"Books/orchard", "Orchard", "orange", Art::Figure::Basket},
 };
 
-// A bar the player reads but does not drag.
-Platform::Ui::Slider& ProgressBar(GameObject& parent, Vector2 position, Vector2 size) {
-    auto& bar = UiObject("Progress", parent, position, size);
-    SlicedImage(bar, Art::BarTrack()).RaycastTarget = false;
-    auto& fillArea = GameObject::Create<RectTransform>("FillArea", bar);
-    Stretch(fillArea);
-    auto& fill = GameObject::Create<RectTransform>("Fill", fillArea);
-    Stretch(fill);
-    auto& fillImage = SlicedImage(fill, Art::BarFill());
-    fillImage.Color = BarInk;
-    fillImage.RaycastTarget = false;
-    auto& slider = bar.AddComponent<Platform::Ui::Slider>();
-    slider.SetFillRect(&Rect(fill));
-    slider.SetTransition(Platform::Ui::SelectableTransition::None);
-    slider.SetInteractable(false);
-    return slider;
-}
-
 // A cover fills whatever holds it: the book's colour with its name and picture, the progress bar along the
 // bottom and a light that flashes over it. The whole cover is its button.
 std::shared_ptr<GameObject> BuildCover(const CoverLook& look) {
@@ -82,7 +64,7 @@ std::shared_ptr<GameObject> BuildCover(const CoverLook& look) {
     Label(title, look.name, 36.f, White).Bold = true;
     auto& picture = UiObject("Picture", *root, {0.f, 4.f}, {128.f, 128.f});
     AddImage(picture, Art::FigureSprite(look.picture)).PreserveAspect = true;
-    view.Progress = &ProgressBar(*root, {0.f, -90.f}, {180.f, 36.f});
+    view.Progress = &ReadOnlyBar(*root, "Progress", {0.f, -90.f}, {180.f, 36.f}, BarInk, true);
     auto& light = GameObject::Create<RectTransform>("Light", *root);
     Stretch(light);
     view.AnimationLight =

@@ -286,17 +286,8 @@ Builder::LocationPanelView& AddLocationPanel(GameObject& parent, Vector2 positio
     panel.AnimationStar = &AddSkeleton(star, starFlash, "rest", Art::CurrencyIcon(Art::Currency::Star));
     panel.AnimationTarget = &star.GetTransform();
 
-    auto& bar = UiObject("Bar", root, {50.f, 0.f}, {560.f, 56.f});
-    SlicedImage(bar, Art::BarTrack());
-    auto& fillArea = GameObject::Create<RectTransform>("FillArea", bar);
-    Stretch(fillArea);
-    auto& fill = GameObject::Create<RectTransform>("Fill", fillArea);
-    Stretch(fill);
-    SlicedImage(fill, Art::BarFill()).Color = Color::FromBytes(250, 196, 60);
-    auto& slider = bar.AddComponent<Platform::Ui::Slider>();
-    slider.SetFillRect(&Rect(fill));
-    slider.SetTransition(Platform::Ui::SelectableTransition::None);
-    slider.SetInteractable(false);
+    auto& slider = ReadOnlyBar(root, "Bar", {50.f, 0.f}, {560.f, 56.f}, Color::FromBytes(250, 196, 60));
+    auto& bar = slider.GetGameObject();
     panel.ProgressBlocks = &slider;
     panel.AnimatorProgress = &bar.AddComponent<Platform::Anim::Animator>(
         PulseController("LocationBar", {{Builder::LocationPanelView::CollectTrigger, 0.05f}}, 0.4f));

@@ -33,6 +33,7 @@
 #include "platform/ui/Button.h"
 
 #include <cmath>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -197,33 +198,6 @@ std::shared_ptr<GameObject> BuildResultRewardDialog() {
     return parts.root;
 }
 
-// Runs one of the lost or retry dialog's button actions. The dialogs are copies of their templates: the
-// view is a reference each copy points at its own view, and each copy subscribes its own click.
-template <class TView, void (TView::*Action)()>
-class DialogActionButton final : public ComponentT<DialogActionButton<TView, Action>> {
-public:
-    Ref<TView> View;
-
-protected:
-    void Awake() override {
-        if (auto* button = this->template GetComponent<Platform::Ui::Button>()) {
-            _click = button->OnClick.Subscribe([this] {
-                if (auto* view = View.Get()) {
-                    (view->*Action)();
-                }
-            });
-        }
-    }
-
-private:
-    Platform::Engine::PerInstance<Platform::Core::Subscription> _click;
-};
-
-template <auto Action, class TView>
-void OnClick(GameObject& button, TView& view) {
-    button.AddComponent<DialogActionButton<TView, Action>>().View = &view;
-}
-
 std::shared_ptr<GameObject> BuildLostDialog() {
     auto [root, frame] = BuildDialogFrame("GameLostDialog", {860.f, 900.f});
     auto& view = root->AddComponent<Games::GameLostDialogView>();
@@ -262,9 +236,20 @@ std::shared_ptr<GameObject> BuildRetryDialog() {
     return root;
 }
 
-void RegisterTemplate(const char* address, std::shared_ptr<GameObject> (*build)()) {
-    Templates::Register(address, build);
+void RegisterTemplate(const char* address, Templates::Builder build) {
+    Templates::Register(address, std::move(build));
     Platform::Assets::Addressables::Catalogue().RegisterEngineTemplate(address, address);
+}
+
+// A booster's icon, as the hub's dialogs and panels load it: one picture at the booster's address, drawn
+// when the icon is first loaded.
+void RegisterBoosterIcon(const char* address, std::function<std::shared_ptr<const Platform::Render::Sprite>()> draw) {
+    RegisterTemplate(address, [address, draw = std::move(draw)] {
+        auto root = GameObject::CreateDetached<RectTransform>(address);
+        Rect(*root).SetSizeDelta({100.f, 100.f});
+        AddImage(*root, draw());
+        return root;
+    });
 }
 
 } // namespace
@@ -275,25 +260,11 @@ void RegisterHubTemplates() {
         catalogue.RegisterSprite(icon.address, [icon] { return Art::Icon(icon.color, icon.label); });
     }
     for (const auto& icon : BoosterIcons) {
-        Templates::Register(icon.address, [icon] {
-            auto root = GameObject::CreateDetached<RectTransform>(icon.address);
-            Rect(*root).SetSizeDelta({100.f, 100.f});
-            AddImage(*root, Art::Icon(icon.color, icon.label));
-            return root;
-        });
-        catalogue.RegisterEngineTemplate(icon.address, icon.address);
+        RegisterBoosterIcon(icon.address, [icon] { return Art::Icon(icon.color, icon.label); });
     }
     // The orangery's boosters show the pictures of its own booster buttons.
-    for (const auto& icon : OrangeryBoosterIcons) {
-        const char* address = icon.first;
-        const auto figure = icon.second;
-        Templates::Register(address, [address, figure] {
-            auto root = GameObject::CreateDetached<RectTransform>(address);
-            Rect(*root).SetSizeDelta({100.f, 100.f});
-            root->AddComponent<Platform::Render::Image>().Sprite = Art::FigureSprite(figure);
-            return root;
-        });
-        catalogue.RegisterEngineTemplate(address, address);
+    for (const auto& [address, figure] : OrangeryBoosterIcons) {
+        RegisterBoosterIcon(address, [figure] { return Art::FigureSprite(figure); });
     }
     RegisterTemplate(Games::GameService::RewardDialogAddress, &BuildResultRewardDialog);
     RegisterTemplate(Games::GameService::LostDialogAddress, &BuildLostDialog);

@@ -60,18 +60,9 @@ void AddDustPanel(GameObject& parent, Vector2 position) {
     auto& panel = root.AddComponent<DustPanelView>();
     BuildStars(panel, UiObject("Stars", root, {-252.f, 0.f}, {260.f, 116.f}));
 
-    auto& bar = UiObject("Bar", root, {78.f, 0.f}, {360.f, 56.f});
-    SlicedImage(bar, Art::BarTrack());
-    auto& fillArea = GameObject::Create<RectTransform>("FillArea", bar);
-    Stretch(fillArea);
-    auto& fill = GameObject::Create<RectTransform>("Fill", fillArea);
-    Stretch(fill);
-    SlicedImage(fill, Art::BarFill()).Color = Color::FromBytes(64, 132, 232);
-    auto& slider = bar.AddComponent<Platform::Ui::Slider>();
-    slider.SetFillRect(&Rect(fill));
     // Shows the dust; the player does not drag it.
-    slider.SetTransition(Platform::Ui::SelectableTransition::None);
-    slider.SetInteractable(false);
+    auto& slider = ReadOnlyBar(root, "Bar", {78.f, 0.f}, {360.f, 56.f}, Color::FromBytes(64, 132, 232));
+    auto& bar = slider.GetGameObject();
     panel.ProgressDust = &slider;
     panel.AnimatorProgress = &bar.AddComponent<Platform::Anim::Animator>(
         PulseController("DustBar", {{DustPanelView::CollectTrigger, 0.06f}}, DustPanelView::RollUpTime));

@@ -157,16 +157,6 @@ Platform::Ui::Button& BoosterButton(GameObject& panel, const std::string& name, 
     return button;
 }
 
-void OnClick(Platform::Ui::Button& button, Ref<Potions::PotionsView> view, void (Potions::PotionsView::*action)()) {
-    button.OnClick
-        .Subscribe([view, action] {
-            if (auto* potions = view.Get()) {
-                (potions->*action)();
-            }
-        })
-        .Detach();
-}
-
 // The scene of the game: launched by the hub, whose container the game's service registers with, or by
 // itself with the stand-alone container.
 void BuildPotionsScene(bool standAlone) {
@@ -248,9 +238,9 @@ void BuildPotionsScene(bool standAlone) {
     auto& undoButton = BoosterButton(panel, "Undo", "Undo", -340.f, "blue", undo);
     auto& restartButton = BoosterButton(panel, "Restart", "Restart", 0.f, "orange", restart);
     auto& addFlaskButton = BoosterButton(panel, "AddFlask", "+ Flask", 340.f, "teal", addFlask);
-    OnClick(undoButton, viewRef, &Potions::PotionsView::UndoAction);
-    OnClick(restartButton, viewRef, &Potions::PotionsView::RestartLevel);
-    OnClick(addFlaskButton, viewRef, &Potions::PotionsView::AddFlask);
+    OnClick<&Potions::PotionsView::UndoAction>(undoButton.GetGameObject(), view);
+    OnClick<&Potions::PotionsView::RestartLevel>(restartButton.GetGameObject(), view);
+    OnClick<&Potions::PotionsView::AddFlask>(addFlaskButton.GetGameObject(), view);
     view.UndoButton = &undoButton;
     view.AddFlaskButton = &addFlaskButton;
     undo.AssignTo(view.UndoHint, view.FreeUndoHint, view.FreeUndoText, view.UndoPriceView);

@@ -18,6 +18,7 @@
 #include "platform/render/PlaceholderArt.h"
 #include "platform/render/Text.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Slider.h"
 #include "presentation/dialogs/DialogView.h"
 #include "presentation/dialogs/TweenDialogAnimationView.h"
 
@@ -218,6 +219,27 @@ inline DialogParts BuildDialogFrame(const std::string& name, Platform::Engine::V
     return {std::move(root), &frame};
 }
 
+// A bar the player reads but does not drag: a track, and a fill of `fillColor` that the slider's value
+// stretches. A bar that lies on a button lets its touches through to the button.
+inline Platform::Ui::Slider& ReadOnlyBar(Platform::Engine::GameObject& parent, const std::string& name,
+                                         Platform::Engine::Vector2 position, Platform::Engine::Vector2 size,
+                                         Platform::Engine::Color fillColor, bool letTouchesThrough = false) {
+    auto& bar = UiObject(name, parent, position, size);
+    SlicedImage(bar, Platform::Render::PlaceholderArt::BarTrack()).RaycastTarget = !letTouchesThrough;
+    auto& fillArea = Platform::Engine::GameObject::Create<Platform::Engine::RectTransform>("FillArea", bar);
+    Stretch(fillArea);
+    auto& fill = Platform::Engine::GameObject::Create<Platform::Engine::RectTransform>("Fill", fillArea);
+    Stretch(fill);
+    auto& fillImage = SlicedImage(fill, Platform::Render::PlaceholderArt::BarFill());
+    fillImage.Color = fillColor;
+    fillImage.RaycastTarget = !letTouchesThrough;
+    auto& slider = bar.AddComponent<Platform::Ui::Slider>();
+    slider.SetFillRect(&Rect(fill));
+    slider.SetTransition(Platform::Ui::SelectableTransition::None);
+    slider.SetInteractable(false);
+    return slider;
+}
+
 // Closes the dialog it belongs to when its button is clicked.
 class CloseDialogButton final : public Platform::Engine::ComponentT<CloseDialogButton> {
 public:
@@ -237,5 +259,34 @@ protected:
 private:
     Platform::Engine::PerInstance<Platform::Core::Subscription> _click;
 };
+
+// Runs one action of the view it points at when its button is clicked. Templates are copied: each copy's
+// reference points at that copy's view, and each copy subscribes its own click, so a button reaches its
+// view through this and never through a click subscribed while the template is built.
+template <class TView, void (TView::*Action)()>
+class ViewActionButton final : public Platform::Engine::ComponentT<ViewActionButton<TView, Action>> {
+public:
+    Platform::Engine::Ref<TView> View;
+
+protected:
+    void Awake() override {
+        if (auto* button = this->template GetComponent<Platform::Ui::Button>()) {
+            _click = button->OnClick.Subscribe([this] {
+                if (auto* view = View.Get()) {
+                    (view->*Action)();
+                }
+            });
+        }
+    }
+
+private:
+    Platform::Engine::PerInstance<Platform::Core::Subscription> _click;
+};
+
+// Makes the button run `Action` on `view`.
+template <auto Action, class TView>
+void OnClick(Platform::Engine::GameObject& button, TView& view) {
+    button.AddComponent<ViewActionButton<TView, Action>>().View = &view;
+}
 
 } // namespace Fablegrove::App
