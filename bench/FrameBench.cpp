@@ -40,6 +40,7 @@
 #include <map>
 #include <stdexcept>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unistd.h>
 
@@ -192,23 +193,36 @@ private:
     std::shared_ptr<Platform::Ui::ScriptedPointerInput> _input = std::make_shared<Platform::Ui::ScriptedPointerInput>();
 };
 
+// Steps the full board screen once per iteration; a screen that does not come up skips the case with its
+// reason, so the other cases of the run still report.
+void StepBoardScreen(benchmark::State& state, Platform::Render::IRenderer& renderer) {
+    std::optional<BoardScreen> screen;
+    try {
+        screen.emplace(renderer);
+    } catch (const std::exception& error) {
+        state.SkipWithError(error.what());
+        return;
+    }
+    for (auto _ : state) {
+        screen->Step();
+    }
+}
+
 // One whole frame of the full board screen, drawn by SDL's software renderer into memory at 1080 x 1920.
 void BM_BoardScreenFrameSoftware(benchmark::State& state) {
     auto renderer = Platform::Render::SdlRenderer::Offscreen(ScreenWidth, ScreenHeight);
-    BoardScreen screen(*renderer);
-    for (auto _ : state) {
-        screen.Step();
+    if (!renderer) {
+        state.SkipWithError("no software renderer");
+        return;
     }
+    StepBoardScreen(state, *renderer);
 }
 BENCHMARK(BM_BoardScreenFrameSoftware)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The same frame with nothing rasterised: the game's step and the render walk of the full board screen.
 void BM_BoardScreenStepHeadless(benchmark::State& state) {
     Platform::Render::HeadlessRenderer renderer;
-    BoardScreen screen(renderer);
-    for (auto _ : state) {
-        screen.Step();
-    }
+    StepBoardScreen(state, renderer);
 }
 BENCHMARK(BM_BoardScreenStepHeadless)->Unit(benchmark::kMicrosecond)->UseRealTime();
 

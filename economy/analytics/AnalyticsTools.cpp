@@ -50,15 +50,6 @@ std::shared_ptr<Reward::RewardData> ToObject(const Reward::IRewardData* reward) 
     return copy;
 }
 
-namespace {
-
-// A quest's reward is written in the same JSON as every reward: read it as one.
-std::shared_ptr<Reward::RewardData> RewardObject(const std::shared_ptr<const Reward::RewardData>& reward) {
-    return reward ? ToObject(reward.get()) : nullptr;
-}
-
-} // namespace
-
 QuestObject ToObject(const Quest::IQuest& quest) {
     QuestObject object;
     object.Id = quest.Id();
@@ -67,7 +58,7 @@ QuestObject ToObject(const Quest::IQuest& quest) {
             object.Goals.push_back({goal->Progress(), goal->Id(), goal->Count()});
         }
     }
-    object.Reward = RewardObject(quest.Reward());
+    object.Reward = ToObject(quest.Reward().get());
     return object;
 }
 

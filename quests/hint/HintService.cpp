@@ -3,6 +3,7 @@
 #include "board/merge/IItemConfig.h"
 #include "board/merge/IItemGroup.h"
 #include "board/merge/ItemExtensions.h"
+#include "framework/common/extensions/NumericConversions.h"
 #include "framework/logging/LogManager.h"
 #include "platform/json/JsonBinding.h"
 #include "platform/tasks/Outcome.h"
@@ -25,7 +26,8 @@ namespace {
 
 // A setting in seconds as a wait in milliseconds; nothing below 0.
 std::int64_t Milliseconds(float seconds) {
-    return static_cast<std::int64_t>(std::llround(std::max(0.0, static_cast<double>(seconds)) * 1000.0));
+    const auto rounded = std::nearbyint(static_cast<double>(seconds) * 1000.0);
+    return rounded > 0.0 ? Common::NumericConversions::ClampToInteger<std::int64_t>(rounded) : 0;
 }
 
 // The ids before `itemId` in its chain, first tier first; none off a chain.

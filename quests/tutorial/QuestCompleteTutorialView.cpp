@@ -26,6 +26,7 @@ void QuestCompleteTutorialView::Start() {
             UpdateState(displacedTo);
         }
     }));
+    _subscriptions.push_back(_mergeModel->FieldUpdated.Subscribe([this] { UpdateState(-1); }));
     _subscriptions.push_back(_questModel->DataChanged.Subscribe([this] { UpdateState(-1); }));
     UpdateState(-1);
 }

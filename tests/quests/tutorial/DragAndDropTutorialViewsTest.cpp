@@ -221,6 +221,12 @@ TEST_F(DragAndDropTutorialViewsTest, TheQuestHandGoesFromTheFirstWantedUnlockedI
     mergeModel->NotifyMoved(7, 25, 7);
     EXPECT_EQ(view->CellIndex(), 25);
 
+    // A new board in place of the old: the hand looks for its item again.
+    mergeModel->SetFieldCell(25, nullptr, false);
+    mergeModel->SetFieldCell(2, std::dynamic_pointer_cast<Merge::ItemState>(flower), false);
+    mergeModel->NotifyFieldUpdated();
+    EXPECT_EQ(view->CellIndex(), 2);
+
     // New quests want the stone only: the hand goes from the stone to its card.
     service->UpdateData(Quest::Testing::ReadQuests(R"([{"id":3,"goals":[{"id":"stone_1","count":2}]}])"));
     EXPECT_EQ(view->CellIndex(), 8);
